@@ -1,0 +1,139 @@
+#include "BulkOps.h"
+
+#include "Cipher.h"
+#include "Database.h"
+#include "FreeIds.h"
+#include "StoreConnection.h"
+#include "Session.h"
+#include "StoreSql.h"
+
+namespace store {
+
+namespace {
+
+// A bulk operation works under one key from start to end, even if the
+// session changes meanwhile.
+QString currentKey() { return Session::instance().key(); }
+
+QStringList folderValues(const QString& userName, const TreeRow& row, const QString& key) {
+    return {row.id, row.parentId, row.depth, userName, row.colour, encryptWithKey(row.name, key)};
+}
+
+QStringList keyValues(const QString& userName, const TreeRow& row, const QString& key) {
+    return {userName, row.id, row.parentId, encryptWithKey(row.name, key)};
+}
+
+QStringList entryValues(const QString& id, const QString& userName, const QString& keyId, const Credential& entry,
+                        const QString& key) {
+    return {id,
+            keyId,
+            userName,
+            encryptWithKey(entry.user, key),
+            encryptWithKey(entry.password, key),
+            encryptWithKey(entry.url, key),
+            encryptWithKey(entry.description, key),
+            sql::notFavourite};
+}
+
+QStringList storedDataIds(Connection& connection, const QString& userName) {
+    QStringList ids;
+    Statement query(connection, sql::dataIdsOf);
+    query.forEach({userName}, [&](const Statement& row) { ids << row.column(0); });
+    return ids;
+}
+
+}  // namespace
+
+std::vector<StoredFolder> readFolders(const QString& userName) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    // Depth compared as a whole number, so that 10 follows 9; rowid keeps
+    // rows of equal depth in stored order.
+    Statement query(connection, QStringLiteral("SELECT folder_id, parent_id, child_index, color, name FROM folders "
+                                               "WHERE user_id = ? ORDER BY CAST(child_index AS INTEGER), rowid"));
+    std::vector<StoredFolder> folders;
+    query.forEach({userName}, [&](const Statement& row) {
+        folders.push_back({row.column(0), row.column(1), row.column(2), row.column(3),
+                           decryptWithKey(row.column(4), key)});
+    });
+    return folders;
+}
+
+std::vector<StoredKey> readKeys(const QString& userName) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    Statement query(connection,
+                    QStringLiteral("SELECT key_id, parent_id, name FROM keys WHERE user_id = ? ORDER BY rowid"));
+    std::vector<StoredKey> keys;
+    query.forEach({userName}, [&](const Statement& row) {
+        keys.push_back({row.column(0), row.column(1), decryptWithKey(row.column(2), key)});
+    });
+    return keys;
+}
+
+std::vector<Credential> readCredentials(const QString& userName, const QString& keyId) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    Statement query(connection, QStringLiteral("SELECT data_id, username, password, url, description, fav FROM data "
+                                               "WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
+    std::vector<Credential> credentials;
+    query.forEach({userName, keyId}, [&](const Statement& row) {
+        credentials.push_back({row.column(0), decryptWithKey(row.column(1), key), decryptWithKey(row.column(2), key),
+                               decryptWithKey(row.column(3), key), decryptWithKey(row.column(4), key),
+                               row.column(5)});
+    });
+    return credentials;
+}
+
+void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, const QStringList& removedKeyIds) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    connection.execute(sql::deleteFoldersOf, {userName});
+    connection.execute(sql::deleteKeysOf, {userName});
+
+    Statement removeEntries(connection, QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id = ?"));
+    for (const QString& keyId : removedKeyIds) removeEntries.run({userName, keyId});
+
+    Statement addFolder(connection, sql::insertFolder);
+    Statement addKey(connection, sql::insertKey);
+    for (const TreeRow& row : rows) {
+        if (row.isKey)
+            addKey.run(keyValues(userName, row, key));
+        else
+            addFolder.run(folderValues(userName, row, key));
+    }
+    transaction.commit();
+}
+
+void moveFolderTree(const QString& userName, const QString& folderId, const QString& parentId,
+                    const std::vector<FolderDepth>& depths) {
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE user_id = ? AND folder_id = ?"),
+                       {parentId, userName, folderId});
+    Statement setDepth(connection,
+                       QStringLiteral("UPDATE folders SET child_index = ? WHERE user_id = ? AND folder_id = ?"));
+    for (const FolderDepth& entry : depths) setDepth.run({entry.depth, userName, entry.folderId});
+    transaction.commit();
+}
+
+QStringList insertEntries(const QString& userName, const QString& keyId, const std::vector<Credential>& entries) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    detail::FreeIds freeIds(storedDataIds(connection, userName), int(entries.size()));
+
+    Statement insert(connection, sql::insertEntry);
+    QStringList ids;
+    ids.reserve(qsizetype(entries.size()));
+    for (const Credential& entry : entries) {
+        const QString id = QString::number(freeIds.take());
+        insert.run(entryValues(id, userName, keyId, entry, key));
+        ids << id;
+    }
+    transaction.commit();
+    return ids;
+}
+
+}  // namespace store

@@ -1,0 +1,127 @@
+#include "ExchangeFile.h"
+
+#include "AnsiCodePage.h"
+#include "Cipher.h"
+#include "Digest.h"
+#include "Text.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringList>
+#include <optional>
+
+namespace store {
+
+namespace {
+
+const QString kBeginLine = QStringLiteral("----- BEGIN KORVANE KEYFOLD FILE -----");
+const QString kEndLine = QStringLiteral("----- END KORVANE KEYFOLD FILE -----");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineBreakMark = QStringLiteral("[CRLF]");
+constexpr int kBodyWidth = 69;  // 23 bytes of percent-hex per line
+constexpr int kFieldSeparators = 3;
+
+QString recordText(const std::vector<ExchangeRecord>& records) {
+    QString text;
+    for (const ExchangeRecord& r : records) {
+        QString description = r.description;
+        description.replace(kCrLf, kLineBreakMark);
+        text += r.user + u'|' + r.password + u'|' + r.url + u'|' + description + kCrLf;
+    }
+    return text;
+}
+
+std::optional<QStringConverter::Encoding> byteOrderMarkEncoding(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QStringConverter::Utf8;
+    if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// A byte-order mark chooses UTF-8 or UTF-16; without one the file is in the
+// ANSI code page, which is what the writer produces.
+QString decodeFileText(const QByteArray& bytes) {
+    const auto encoding = byteOrderMarkEncoding(bytes);
+    if (!encoding) return widen(bytes);
+    QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
+    return decoder.decode(bytes);
+}
+
+// Breaks at CR LF, at a lone CR and at a lone LF; a break at the very end
+// adds no empty line.
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines << text.mid(start);
+    return lines;
+}
+
+// Fields end at the first three '|'; a field whose '|' is missing is empty,
+// and the description is whatever follows the last '|' found.
+ExchangeRecord parseRecord(const QString& line) {
+    QStringList fields;
+    qsizetype start = 0;
+    for (int n = 0; n < kFieldSeparators; ++n) {
+        const qsizetype bar = line.indexOf(u'|', start);
+        if (bar < 0) break;
+        fields << line.mid(start, bar - start);
+        start = bar + 1;
+    }
+    while (fields.size() < kFieldSeparators) fields << QString();
+    QString description = line.mid(start);
+    description.replace(kLineBreakMark, kCrLf, Qt::CaseInsensitive);
+    return {fields[0], fields[1], fields[2], description};
+}
+
+QString decodeBody(const QString& body) {
+    try {
+        return QString::fromUtf8(percentHexDecode(body));
+    } catch (const ConversionError& e) {
+        throw ExchangeFileError(QStringLiteral("the body is not percent-hex: ") + QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace
+
+ExchangeFileError::ExchangeFileError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+
+QString exchangeFileText(const std::vector<ExchangeRecord>& records) {
+    const QString text = recordText(records);
+    const QString body = wrapText(percentHexEncode(text.toUtf8()), kBodyWidth);
+    return kBeginLine + kCrLf + body + kCrLf + kEndLine + kCrLf + md5Text(text) + kCrLf;
+}
+
+void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& records) {
+    const QByteArray bytes = narrow(exchangeFileText(records));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {
+    QStringList lines = splitLines(decodeFileText(fileBytes));
+    if (lines.size() < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
+
+    // The BEGIN and END lines are dropped unread: only the digest decides.
+    lines.removeFirst();
+    lines.removeAt(lines.size() - 2);
+    const QString expectedDigest = lines.takeLast();
+
+    const QString text = decodeBody(lines.join(QString()));
+    if (md5Text(text) != expectedDigest) throw ExchangeFileError(QStringLiteral("the digest does not match"));
+
+    std::vector<ExchangeRecord> records;
+    for (const QString& line : splitLines(text)) records.push_back(parseRecord(line));
+    return records;
+}
+
+}  // namespace store

@@ -1,0 +1,142 @@
+#include "StoreOps.h"
+
+#include "Cipher.h"
+#include "Database.h"
+#include "Digest.h"
+#include "FreeIds.h"
+#include "StoreConnection.h"
+#include "StoreSql.h"
+
+#include <stdexcept>
+
+namespace store {
+
+namespace {
+
+// Table and column names go into statement text, so only the fixed names
+// are let through; values are always bound.
+void requireKnownName(const QString& name, std::initializer_list<QString> known) {
+    for (const QString& candidate : known)
+        if (name == candidate) return;
+    throw std::invalid_argument("unknown table or column name: " + name.toStdString());
+}
+
+void requireTreeTable(const QString& tableName) { requireKnownName(tableName, {table::folders, table::keys}); }
+
+void write(const QString& statement, const QStringList& values) {
+    Connection connection = detail::openStore();
+    connection.execute(statement, values);
+}
+
+ResultSet read(const QString& statement, const QStringList& values) {
+    Connection connection = detail::openStore();
+    return connection.query(statement, values);
+}
+
+}  // namespace
+
+int smallestFreeId(const QStringList& storedIds) { return detail::FreeIds(storedIds).take(); }
+
+QString nextFreeId(const QString& userName, const QString& tableName, const QString& idColumn) {
+    requireKnownName(tableName, {table::folders, table::keys, table::data});
+    requireKnownName(idColumn, {column::folderId, column::keyId, column::dataId});
+    const ResultSet rows =
+        read(QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ?").arg(idColumn, tableName), {userName});
+
+    QStringList ids;
+    ids.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) ids << rows.fieldAt(row, 0);
+    return QString::number(smallestFreeId(ids));
+}
+
+bool nameExists(const QString& userName, const QString& parentId, const QString& plainName,
+                const QString& tableName) {
+    requireTreeTable(tableName);
+    const ResultSet rows =
+        read(QStringLiteral("SELECT * FROM %1 WHERE user_id = ? AND name = ? AND parent_id = ?").arg(tableName),
+             {userName, encryptText(plainName), parentId});
+    return rows.rowCount() > 0;
+}
+
+void insertFolder(const QString& userName, const QString& folderId, const QString& parentId,
+                  const QString& depth, const QString& plainName, const QString& colour) {
+    write(sql::insertFolder, {folderId, parentId, depth, userName, colour, encryptText(plainName)});
+}
+
+void moveFolder(const QString& userName, const QString& folderId, const QString& parentId,
+                const QString& depth) {
+    write(QStringLiteral("UPDATE folders SET parent_id = ?, child_index = ? WHERE user_id = ? AND folder_id = ?"),
+          {parentId, depth, userName, folderId});
+}
+
+void updateFolder(const QString& userName, const QString& folderId, const QString& plainName,
+                  const QString& colour) {
+    write(QStringLiteral("UPDATE folders SET name = ?, color = ? WHERE user_id = ? AND folder_id = ?"),
+          {encryptText(plainName), colour, userName, folderId});
+}
+
+void deleteAllFolders(const QString& userName) { write(sql::deleteFoldersOf, {userName}); }
+
+void deleteAllKeys(const QString& userName) { write(sql::deleteKeysOf, {userName}); }
+
+void insertKey(const QString& userName, const QString& keyId, const QString& parentId,
+               const QString& plainName) {
+    write(sql::insertKey, {userName, keyId, parentId, encryptText(plainName)});
+}
+
+void moveKey(const QString& userName, const QString& keyId, const QString& parentId) {
+    write(QStringLiteral("UPDATE keys SET parent_id = ? WHERE user_id = ? AND key_id = ?"),
+          {parentId, userName, keyId});
+}
+
+void renameKey(const QString& userName, const QString& keyId, const QString& plainName) {
+    write(QStringLiteral("UPDATE keys SET name = ? WHERE user_id = ? AND key_id = ?"),
+          {encryptText(plainName), userName, keyId});
+}
+
+void insertEntry(const QString& dataId, const QString& userName, const QString& parentId,
+                 const QString& entryUser, const QString& entryPassword, const QString& url,
+                 const QString& description) {
+    write(sql::insertEntry, {dataId, parentId, userName, encryptText(entryUser), encryptText(entryPassword),
+                             encryptText(url), encryptText(description), sql::notFavourite});
+}
+
+void setEntryFavourite(const QString& userName, const QString& dataId, const QString& flag) {
+    write(QStringLiteral("UPDATE data SET fav = ? WHERE user_id = ? AND data_id = ?"), {flag, userName, dataId});
+}
+
+void deleteEntry(const QString& userName, const QString& dataId) {
+    write(QStringLiteral("DELETE FROM data WHERE user_id = ? AND data_id = ?"), {userName, dataId});
+}
+
+void updateEntry(const QString& userName, const QString& dataId, const QString& entryUser,
+                 const QString& entryPassword, const QString& url, const QString& description) {
+    write(QStringLiteral("UPDATE data SET username = ?, password = ?, url = ?, description = ? "
+                         "WHERE user_id = ? AND data_id = ?"),
+          {encryptText(entryUser), encryptText(entryPassword), encryptText(url), encryptText(description),
+           userName, dataId});
+}
+
+void deleteAccount(const QString& userName) {
+    // One transaction: an account is never left half deleted, with rows that
+    // no sign-in can reach any more.
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    connection.execute(sql::deleteUser, {accountId(userName)});
+    connection.execute(sql::deleteKeysOf, {userName});
+    connection.execute(sql::deleteDataOf, {userName});
+    connection.execute(sql::deleteFoldersOf, {userName});
+    transaction.commit();
+}
+
+bool userExists(const QString& accountIdText) {
+    return read(QStringLiteral("SELECT * FROM users WHERE userid = ?"), {accountIdText}).rowCount() > 0;
+}
+
+bool checkCredentials(const QString& accountIdText, const QString& passwordHashText) {
+    return read(QStringLiteral("SELECT * FROM users WHERE userid = ? AND password = ?"),
+                {accountIdText, passwordHashText})
+               .rowCount() > 0;
+}
+
+}  // namespace store

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Every operation makes sure the database exists, opens its own connection,
+// binds every value as text and closes the connection whatever happens.
+// Failures travel to the caller as DatabaseError or ConversionError.
+namespace store {
+
+// The fixed table and id-column names callers may pass.
+namespace table {
+inline const QString folders = QStringLiteral("folders");
+inline const QString keys = QStringLiteral("keys");
+inline const QString data = QStringLiteral("data");
+}  // namespace table
+namespace column {
+inline const QString folderId = QStringLiteral("folder_id");
+inline const QString keyId = QStringLiteral("key_id");
+inline const QString dataId = QStringLiteral("data_id");
+}  // namespace column
+
+// The smallest non-negative id not yet used by the account in the table.
+QString nextFreeId(const QString& userName, const QString& tableName, const QString& idColumn);
+// Pure form of the same rule over ids as stored (trimmed, then converted).
+int smallestFreeId(const QStringList& storedIds);
+
+bool nameExists(const QString& userName, const QString& parentId, const QString& plainName,
+                const QString& tableName);
+
+void insertFolder(const QString& userName, const QString& folderId, const QString& parentId,
+                  const QString& depth, const QString& plainName, const QString& colour);
+void moveFolder(const QString& userName, const QString& folderId, const QString& parentId,
+                const QString& depth);
+void updateFolder(const QString& userName, const QString& folderId, const QString& plainName,
+                  const QString& colour);
+void deleteAllFolders(const QString& userName);
+void deleteAllKeys(const QString& userName);
+
+void insertKey(const QString& userName, const QString& keyId, const QString& parentId,
+               const QString& plainName);
+void moveKey(const QString& userName, const QString& keyId, const QString& parentId);
+void renameKey(const QString& userName, const QString& keyId, const QString& plainName);
+
+void insertEntry(const QString& dataId, const QString& userName, const QString& parentId,
+                 const QString& entryUser, const QString& entryPassword, const QString& url,
+                 const QString& description);
+void setEntryFavourite(const QString& userName, const QString& dataId, const QString& flag);
+void deleteEntry(const QString& userName, const QString& dataId);
+void updateEntry(const QString& userName, const QString& dataId, const QString& entryUser,
+                 const QString& entryPassword, const QString& url, const QString& description);
+
+// Removes the users row and every folders, keys and data row of the account,
+// all or nothing.
+void deleteAccount(const QString& userName);
+
+bool userExists(const QString& accountIdText);
+bool checkCredentials(const QString& accountIdText, const QString& passwordHashText);
+
+}  // namespace store

@@ -1,0 +1,45 @@
+#include "TempDatabase.h"
+
+#include "store/DatabasePath.h"
+#include "store/Session.h"
+
+namespace store::test {
+
+TempDatabase::TempDatabase() {
+    if (dir_.isValid()) setDatabaseFolder(dir_.path());
+}
+
+QString TempDatabase::folder() const { return dir_.path() + u'/'; }
+
+QString TempDatabase::path() const { return folder() + QStringLiteral("kfd.db"); }
+
+ResultSet TempDatabase::query(const QString& sql, const QStringList& values) const {
+    Connection connection(path());
+    return connection.query(sql, values);
+}
+
+void TempDatabase::execute(const QString& sql, const QStringList& values) const {
+    Connection connection(path());
+    connection.execute(sql, values);
+}
+
+int TempDatabase::count(const QString& table, const QString& userName) const {
+    return query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE user_id = ?").arg(table), {userName})
+        .field(QStringLiteral("n"))
+        .toInt();
+}
+
+void TempDatabase::refuseWhen(const QString& table, const QString& event, const QString& condition) const {
+    execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 WHEN %3 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                .arg(table, event, condition));
+}
+
+SessionScope::SessionScope(const QString& userName, const QString& key) {
+    Session::instance().setUserName(userName);
+    Session::instance().setKey(key);
+}
+
+SessionScope::~SessionScope() { Session::instance().clear(); }
+
+}  // namespace store::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace store::test {
+
+// A folder of the test's own for kfd.db; the store points at it for as long
+// as the object lives.
+class TempDatabase {
+public:
+    TempDatabase();
+    TempDatabase(const TempDatabase&) = delete;
+    TempDatabase& operator=(const TempDatabase&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    QString folder() const;  // with its trailing separator
+    QString path() const;    // folder() + "kfd.db"
+
+    // Each on a fresh connection, as a second program would see the file.
+    ResultSet query(const QString& sql, const QStringList& values = {}) const;
+    void execute(const QString& sql, const QStringList& values = {}) const;
+    int count(const QString& table, const QString& userName) const;  // rows of an account
+
+    // Makes every `event` ("INSERT" or "UPDATE") on `table` whose new row meets
+    // `condition` fail, to break a bulk pass in the middle.
+    void refuseWhen(const QString& table, const QString& event, const QString& condition) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Opens a session for the test's scope and clears it afterwards.
+class SessionScope {
+public:
+    SessionScope(const QString& userName, const QString& key);
+    ~SessionScope();
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+};
+
+}  // namespace store::test
