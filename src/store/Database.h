@@ -30,6 +30,7 @@ public:
     ResultSet(QStringList columns, std::vector<QStringList> rows);
 
     int rowCount() const { return int(rows_.size()); }
+    int columnCount() const { return int(columns_.size()); }
     bool eof() const { return current_ >= rows_.size(); }
     void next() { ++current_; }
     // Throws DatabaseError for an unknown column or past the last row.
