@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace ui {
+
 // The 41-pixel strip along the bottom of a window, with the gradient bar
 // behind whatever buttons or labels are placed on it.
 class BottomPanel : public QWidget {
@@ -21,3 +23,5 @@ class BottomPanel : public QWidget {
  private:
   QLabel* imgback_;
 };
+
+}  // namespace ui

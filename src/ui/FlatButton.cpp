@@ -1,6 +1,8 @@
 #include "ui/FlatButton.h"
 
-FlatButton::FlatButton(const QString& objectName, const QString& caption, ui::ButtonPicture picture,
+namespace ui {
+
+FlatButton::FlatButton(const QString& objectName, const QString& caption, ButtonPicture picture,
                        QWidget* parent)
     : QToolButton(parent) {
   setObjectName(objectName);
@@ -8,9 +10,11 @@ FlatButton::FlatButton(const QString& objectName, const QString& caption, ui::Bu
   // Some captions are padded with blanks for layout; screen readers and
   // tests look the button up by its words only.
   setAccessibleName(caption.trimmed());
-  setIcon(ui::buttonIcon(picture));
+  setIcon(buttonIcon(picture));
   setIconSize(QSize(16, 16));
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
 }
+
+}  // namespace ui

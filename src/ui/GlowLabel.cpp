@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ui {
+
 namespace {
 
 // One horizontal or vertical pass of a box blur over every channel; with a
@@ -14,7 +16,6 @@ void boxBlurPass(QImage& image, int radius, bool horizontal) {
   const int h = image.height();
   const int lines = horizontal ? h : w;
   const int length = horizontal ? w : h;
-  std::vector<int> sums(4);
   std::vector<QRgb> line(static_cast<size_t>(length));
   for (int l = 0; l < lines; ++l) {
     auto at = [&](int i) -> QRgb* {
@@ -81,3 +82,5 @@ void GlowLabel::paintEvent(QPaintEvent*) {
   p.setPen(Qt::black);
   p.drawText(area, align.toInt(), text());
 }
+
+}  // namespace ui

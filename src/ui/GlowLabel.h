@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace ui {
+
 // A label with black text on a soft silver halo, which keeps captions
 // readable on the gradient bars and pictures they sit on. Plain text only.
 class GlowLabel : public QLabel {
@@ -19,3 +21,5 @@ class GlowLabel : public QLabel {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ui {
+
 PercentBar::PercentBar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -88,3 +90,5 @@ void PercentBar::paintEvent(QPaintEvent*) {
   p.setPen(Qt::black);
   p.drawText(well, Qt::AlignCenter, text());
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace ui {
+
 // A progress control that shows its fill and its position as a whole
 // percentage of the range. The position is always kept inside the range.
 class PercentBar : public QWidget {
@@ -40,3 +42,5 @@ class PercentBar : public QWidget {
   int pos_ = 0;
   QColor colour_ = QColor(0, 255, 0);
 };
+
+}  // namespace ui

@@ -61,7 +61,7 @@ void SharedWidgetsTest::percentText() {
   QFETCH(int, shownPosition);
   QFETCH(QString, text);
 
-  PercentBar bar;
+  ui::PercentBar bar;
   bar.setMinimum(minimum);
   bar.setMaximum(maximum);
   bar.setPosition(position);
@@ -70,7 +70,7 @@ void SharedWidgetsTest::percentText() {
 }
 
 void SharedWidgetsTest::rangeChangeClampsPosition() {
-  PercentBar bar;
+  ui::PercentBar bar;
   bar.setPosition(80);
   bar.setMaximum(50);
   QCOMPARE(bar.position(), 50);
@@ -127,8 +127,8 @@ void SharedWidgetsTest::everyButtonPictureIsDrawn() {
 
 void SharedWidgetsTest::bottomPanelKeepsBackgroundBeneathButtons() {
   QWidget window;
-  auto* panel = new BottomPanel(&window);
-  auto* button = new FlatButton(QStringLiteral("splog"), QStringLiteral("Login   "), ui::ButtonPicture::Login, panel);
+  auto* panel = new ui::BottomPanel(&window);
+  auto* button = new ui::FlatButton(QStringLiteral("splog"), QStringLiteral("Login   "), ui::ButtonPicture::Login, panel);
   button->setGeometry(8, 8, 73, 27);
   panel->setGeometry(0, 100, 253, 60);  // a fixed height wins over the asked 60
   button->lower();                      // even a lowered button must stay above the bar
@@ -151,9 +151,9 @@ void SharedWidgetsTest::bottomPanelKeepsBackgroundBeneathButtons() {
 }
 
 void SharedWidgetsTest::glowLabelPaintsHaloAroundBlackText() {
-  GlowLabel label(QStringLiteral("Username : "), nullptr);
+  ui::GlowLabel label(QStringLiteral("Username : "), nullptr);
   const QSize plain = label.fontMetrics().size(0, label.text());
-  QCOMPARE(label.size(), plain + QSize(2 * GlowLabel::GlowMargin, 2 * GlowLabel::GlowMargin));
+  QCOMPARE(label.size(), plain + QSize(2 * ui::GlowLabel::GlowMargin, 2 * ui::GlowLabel::GlowMargin));
 
   // On a dark ground the halo shows as light pixels beside the black text.
   label.setAutoFillBackground(true);
