@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+class QLockFile;
+
+namespace app {
+
+// One running instance per user session. Returns the held lock, or null
+// when another instance holds it.
+std::unique_ptr<QLockFile> acquireSingleInstance();
+
+// The whole start-up: returns the process's exit code.
+int run(int argc, char* argv[]);
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/TFrmSet.h"
+
+#include "app/AutoStart.h"
+#include "app/DatabaseCopy.h"
+#include "app/Settings.h"
+#include "ui/BottomPanel.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QPushButton>
+
+TFrmSet::TFrmSet(QWidget* parent)
+    : ui::Form(QStringLiteral("TFrmSet"), QStringLiteral("Configuration"), Border::FixedCloseOnly, 288, 145,
+               parent) {
+    startup = new QCheckBox(QStringLiteral("Start Korvane Keyfold with Windows."), this);
+    startup->setObjectName(QStringLiteral("startup"));
+    startup->setGeometry(8, 8, 265, 17);
+
+    ctray = new QCheckBox(QStringLiteral("On close minimize to tray."), this);
+    ctray->setObjectName(QStringLiteral("ctray"));
+    ctray->setGeometry(8, 31, 265, 17);
+    ctray->setChecked(true);
+
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("Panel1"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(8, 54, 272, 6);
+
+    BitBtn2 = new QPushButton(ui::buttonIcon(ui::ButtonPicture::Export), QStringLiteral("Export Korvane DB"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(7, 66, 135, 32);
+    BitBtn1 = new QPushButton(ui::buttonIcon(ui::ButtonPicture::Import), QStringLiteral("Import Korvane DB"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(146, 66, 135, 32);
+
+    auto* bottom = new ui::BottomPanel(this);
+    bottom->setGeometry(0, 104, 288, 41);
+    Button1 = new QPushButton(QStringLiteral("Apply"), bottom);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(182, 8, 99, 27);
+
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFrmSet::FormShow() {
+    startup->setChecked(app::isAutoStart(app::autoStartName));
+}
+
+void TFrmSet::Button1Click() {
+    if (startup->isChecked())
+        app::setAutoStart(app::autoStartName, QCoreApplication::applicationFilePath());
+    else
+        app::removeAutoStart(app::autoStartName);
+    app::writeTraySetting(ctray->isChecked());
+    hide();
+}
+
+void TFrmSet::BitBtn2Click() { app::exportDatabase(); }
+
+void TFrmSet::BitBtn1Click() { app::importDatabase(); }

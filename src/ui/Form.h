@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+// A top-level window of the program, created once and shown and hidden again
+// and again. Subclasses override the hooks named after the window events.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border {
+        FixedCloseOnly,         // single border, close box only
+        FixedCloseMinimise,     // single border, close and minimise boxes
+        FixedNoButtons,         // dialog style, no title-bar buttons at all
+        Sizeable,               // sizeable with the usual boxes
+    };
+
+    Form(const QString& objectName, const QString& caption, Border border, int clientWidth,
+         int clientHeight, QWidget* parent = nullptr);
+
+    // Centre on the screen, or over the given window when it is visible.
+    void centreOver(const QWidget* owner);
+
+    // Whether this window disables the main window while it is shown.
+    void setDisablesMainWindow(bool on) { disablesMain_ = on; }
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormHide() {}
+    virtual void FormResize() {}
+    // Return false to refuse a close request by the user.
+    virtual bool FormCloseQuery() { return true; }
+    // After a close request was granted, before the window hides.
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool disablesMain_ = false;
+};
+
+// The application's working window (the main window), which windows that
+// must be used alone disable while they are shown.
+void setMainWindow(QWidget* window);
+QWidget* mainWindow();
+
+// Centres `child` horizontally in `parentWidth` as the windows do: each half
+// rounded toward zero.
+int centredLeft(int parentWidth, int childWidth);
+
+}  // namespace ui

@@ -1,0 +1,191 @@
+#include "accounts/TFrmLogin.h"
+#include "accounts/TFrmNewProfile.h"
+#include "app/TFrmMain.h"
+#include "app/TFrmSet.h"
+#include "store/Database.h"
+#include "store/Digest.h"
+#include "store/Session.h"
+#include "support/gui/AppFixture.h"
+#include "ui/MessageBox.h"
+#include "ui/Process.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString wrongLogin = QStringLiteral("Username doesn't exist or password is wrong !");
+
+QStringList shownTexts() {
+    QStringList texts;
+    for (const auto& shown : ui::testing::takeShown()) texts << shown.text;
+    return texts;
+}
+
+int userRows(const QString& path) {
+    store::Connection connection(path);
+    return connection.query(QStringLiteral("SELECT * FROM users")).rowCount();
+}
+}  // namespace
+
+class SignInTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppFixture> app;
+
+private slots:
+    void init() { app = std::make_unique<AppFixture>(); }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        app.reset();
+    }
+
+    void showingCreatesTheDatabase() {
+        QVERIFY(!QFile::exists(app->databaseFile()));
+        forms().login->show();
+        QVERIFY(QFile::exists(app->databaseFile()));
+        QCOMPARE(userRows(app->databaseFile()), 0);
+    }
+
+    void signInTrimsBothFieldsAndOpensTheSession() {
+        app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
+        forms().main->hide();  // ends that session: "session" is unchecked
+        QVERIFY(!store::Session::instance().isOpen());
+
+        app->signIn(QStringLiteral("  alice\t"), QStringLiteral(" pw "));
+        QVERIFY(forms().main->isVisible());
+        QVERIFY(!forms().login->isVisible());
+        QCOMPARE(forms().main->getUserName(), QStringLiteral("alice"));
+        QCOMPARE(forms().main->getCypKey(), QStringLiteral("552898cf06c5d8f0291ee66339449770"));
+        QCOMPARE(forms().login->edtuser->text(), QString());
+        QCOMPARE(forms().login->edtpwd->text(), QString());
+    }
+
+    void failedSignInKeepsTheTrimmedTexts() {
+        app->signIn(QStringLiteral(" nobody "), QStringLiteral(" x "));
+        QCOMPARE(shownTexts(), QStringList{wrongLogin});
+        QCOMPARE(forms().login->edtuser->text(), QStringLiteral("nobody"));
+        QCOMPARE(forms().login->edtpwd->text(), QStringLiteral("x"));
+        QVERIFY(forms().login->isVisible());
+        QVERIFY(!store::Session::instance().isOpen());
+    }
+
+    void enterInEitherFieldSignsIn_data() {
+        QTest::addColumn<bool>("inPasswordField");
+        QTest::newRow("user name") << false;
+        QTest::newRow("password") << true;
+    }
+    void enterInEitherFieldSignsIn() {
+        QFETCH(bool, inPasswordField);
+        app->createProfile(QStringLiteral("bob"), QString());
+        forms().main->hide();
+        TFrmLogin* login = forms().login;
+        login->show();
+        login->edtuser->setText(QStringLiteral("bob"));
+        QTest::keyClick(inPasswordField ? login->edtpwd : login->edtuser, Qt::Key_Return);
+        QVERIFY(forms().main->isVisible());
+        QCOMPARE(forms().main->getUserName(), QStringLiteral("bob"));
+    }
+
+    void newProfileRefusesInOrder_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password1");
+        QTest::addColumn<QString>("password2");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank name, different passwords")
+            << "   " << "a" << "b" << "You must choose a valid username !";
+        QTest::newRow("different passwords, taken name")
+            << "ab" << "a" << "A" << "Passwords are different, please enter the same password again!";
+        QTest::newRow("same digested characters") << "ax" << "" << ""
+                                                  << "This username already exists in our database. Please choose "
+                                                     "another one !";
+    }
+    void newProfileRefusesInOrder() {
+        QFETCH(QString, user);
+        QFETCH(QString, password1);
+        QFETCH(QString, password2);
+        QFETCH(QString, message);
+        app->createProfile(QStringLiteral("ab"), QStringLiteral("x"));
+        forms().main->hide();
+        TFrmNewProfile* profile = forms().newProfile;
+        profile->show();
+        profile->edtuser->setText(user);
+        profile->edtpwd1->setText(password1);
+        profile->edtpwd2->setText(password2);
+        profile->spaddClick();
+        QCOMPARE(shownTexts(), QStringList{message});
+        QVERIFY(profile->isVisible());
+        QCOMPARE(profile->edtuser->text(), user);
+        QCOMPARE(userRows(app->databaseFile()), 1);
+    }
+
+    void newProfileTrimsNameAndPasswordSoItCanSignInAgain() {
+        TFrmNewProfile* profile = forms().newProfile;
+        profile->show();
+        profile->edtuser->setText(QStringLiteral(" carol "));
+        profile->edtpwd1->setText(QStringLiteral(" secret "));
+        profile->edtpwd2->setText(QStringLiteral(" secret "));
+        profile->spaddClick();
+        QCOMPARE(profile->edtuser->text(), QStringLiteral(" carol "));
+        QCOMPARE(forms().main->getUserName(), QStringLiteral("carol"));
+        forms().main->hide();
+
+        // Typed again exactly as when the profile was made.
+        app->signIn(QStringLiteral("carol"), QStringLiteral(" secret "));
+        QCOMPARE(forms().main->getUserName(), QStringLiteral("carol"));
+        QCOMPARE(forms().main->getCypKey(), store::sessionKey(QStringLiteral("carol"), QStringLiteral("secret")));
+    }
+
+    void newProfileAcceptsAnEmptyPassword() {
+        app->createProfile(QStringLiteral("dave"), QString());
+        QVERIFY(forms().main->isVisible());
+        QVERIFY(!forms().newProfile->isVisible());
+        forms().main->hide();
+        app->signIn(QStringLiteral("dave"), QString());
+        QVERIFY(forms().main->isVisible());
+    }
+
+    void cancellingTheNewProfileReturnsToSignInAsItWas() {
+        TFrmLogin* login = forms().login;
+        login->show();
+        login->edtuser->setText(QStringLiteral("typed"));
+        login->createaccClick();
+        QVERIFY(!login->isVisible());
+        QVERIFY(forms().newProfile->isVisible());
+        forms().newProfile->spcancelClick();
+        QVERIFY(login->isVisible());
+        QVERIFY(!forms().newProfile->isVisible());
+        QCOMPARE(login->edtuser->text(), QStringLiteral("typed"));
+    }
+
+    void cancelOnSignInEndsTheProcess() {
+        forms().login->show();
+        forms().settings->show();
+        forms().login->spcancelClick();
+        QCOMPARE(ui::testing::endRequests(), 1);
+    }
+
+    void traySettingZeroUnchecksCloseToTray_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("zero") << QByteArray("[system]\ntray=0\n") << false;
+        QTest::newRow("one") << QByteArray("[system]\ntray=1\n") << true;
+        QTest::newRow("other") << QByteArray("[system]\ntray=yes\n") << true;
+        QTest::newRow("no file") << QByteArray() << true;
+    }
+    void traySettingZeroUnchecksCloseToTray() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, checked);
+        if (!ini.isEmpty()) {
+            QFile file(app->folder() + QStringLiteral("config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        forms().login->show();
+        QCOMPARE(forms().settings->ctray->isChecked(), checked);
+    }
+};
+
+QTEST_MAIN(SignInTest)
+#include "SignInTest.moc"

@@ -1,0 +1,72 @@
+#include "support/gui/AppFixture.h"
+
+#include "accounts/TFrmLogin.h"
+#include "accounts/TFrmNewProfile.h"
+#include "store/DatabasePath.h"
+#include "store/Session.h"
+#include "ui/FileDialogs.h"
+#include "ui/InputPrompt.h"
+#include "ui/MessageBox.h"
+#include "ui/Process.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+AppFixture::AppFixture() {
+    store::setDatabaseFolder(dir_.path());
+    qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/config")).toLocal8Bit());
+    ui::testing::setAnswering(true);
+    ui::testing::reset();
+    ui::testing::setPromptAnswering(true);
+    ui::testing::setChooserAnswering(true);
+    ui::testing::setEndInterception(true);
+    ui::testing::resetEndRequests();
+    QApplication::setQuitOnLastWindowClosed(false);
+    createForms();
+}
+
+AppFixture::~AppFixture() {
+    destroyForms();
+    store::Session::instance().clear();
+    ui::testing::reset();
+}
+
+QString AppFixture::folder() const { return store::databaseFolder(); }
+QString AppFixture::databaseFile() const { return store::databasePath(); }
+
+void AppFixture::createProfile(const QString& user, const QString& password) {
+    TFrmNewProfile* profile = forms().newProfile;
+    profile->show();
+    profile->edtuser->setText(user);
+    profile->edtpwd1->setText(password);
+    profile->edtpwd2->setText(password);
+    profile->spaddClick();
+}
+
+void AppFixture::signIn(const QString& user, const QString& password) {
+    TFrmLogin* login = forms().login;
+    login->show();
+    login->edtuser->setText(user);
+    login->edtpwd->setText(password);
+    login->splogClick();
+}
+
+bool AppFixture::answersUsedUp() {
+    return ui::testing::pendingAnswers() == 0 && ui::testing::pendingPromptReplies() == 0 &&
+           ui::testing::pendingChooserReplies() == 0;
+}
+
+void whenIdle(std::function<void()> action, int delayMs) { QTimer::singleShot(delayMs, qApp, std::move(action)); }
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
