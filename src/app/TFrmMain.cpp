@@ -82,9 +82,8 @@ void TFrmMain::buildWorkArea() {
     Splitter1->setHandleWidth(4);
     Splitter1->setChildrenCollapsible(false);
 
-    treecat = new QTreeWidget;
-    treecat->setObjectName(QStringLiteral("treecat"));
-    treecat->setAccessibleName(QStringLiteral("Folders and key files"));
+    treePanel_ = new TreePanel(this);
+    treecat = treePanel_->treecat();
     Splitter1->addWidget(treecat);
 
     auto* listArea = new QWidget;
@@ -94,9 +93,8 @@ void TFrmMain::buildWorkArea() {
     imgsafe->setObjectName(QStringLiteral("imgsafe"));
     imgsafe->setAlignment(Qt::AlignCenter);
     imgsafe->setPixmap(ui::safePicture());
-    lstpwd = new QTreeWidget;
-    lstpwd->setObjectName(QStringLiteral("lstpwd"));
-    lstpwd->setAccessibleName(QStringLiteral("Credentials"));
+    credentialPanel_ = new CredentialPanel(this);
+    lstpwd = credentialPanel_->lstpwd();
     // The safe and the list share one place.
     stack->addWidget(imgsafe);
     stack->addWidget(lstpwd);
@@ -104,8 +102,6 @@ void TFrmMain::buildWorkArea() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({166, 363});
 
-    treePanel_ = new TreePanel(this, treecat);
-    credentialPanel_ = new CredentialPanel(this, lstpwd);
 }
 
 void TFrmMain::buildTray() {

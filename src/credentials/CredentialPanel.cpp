@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-CredentialPanel::CredentialPanel(TFrmMain* main, QTreeWidget* lstpwd)
-    : QObject(main), main_(main), lstpwd_(lstpwd), poplst_(new QMenu(lstpwd)) {
+CredentialPanel::CredentialPanel(TFrmMain* main) : QObject(main), main_(main), lstpwd_(new QTreeWidget) {
+    lstpwd_->setObjectName(QStringLiteral("lstpwd"));
+    lstpwd_->setAccessibleName(QStringLiteral("Credentials"));
+    poplst_ = new QMenu(lstpwd_);
     poplst_->setObjectName(QStringLiteral("poplst"));
 }
 

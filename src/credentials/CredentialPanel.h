@@ -12,7 +12,8 @@ class TFrmMain;
 class CredentialPanel : public QObject {
     Q_OBJECT
 public:
-    CredentialPanel(TFrmMain* main, QTreeWidget* lstpwd);
+    // Creates the list view `lstpwd`; the main window places it.
+    explicit CredentialPanel(TFrmMain* main);
     ~CredentialPanel() override;
 
     void listPwdEntries(const QString& keyId);
@@ -20,6 +21,7 @@ public:
     void genpwdfile(const QString& fileName);
     void loadPwdFile(const QString& fileName);
 
+    QTreeWidget* lstpwd() const { return lstpwd_; }
     QMenu* poplst() const { return poplst_; }
 
 private:

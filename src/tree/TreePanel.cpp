@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-TreePanel::TreePanel(TFrmMain* main, QTreeWidget* treecat)
-    : QObject(main), main_(main), treecat_(treecat), popcat_(new QMenu(treecat)) {
+TreePanel::TreePanel(TFrmMain* main) : QObject(main), main_(main), treecat_(new QTreeWidget) {
+    treecat_->setObjectName(QStringLiteral("treecat"));
+    treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
+    popcat_ = new QMenu(treecat_);
     popcat_->setObjectName(QStringLiteral("popcat"));
 }
 

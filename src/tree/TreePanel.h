@@ -13,7 +13,8 @@ class TFrmMain;
 class TreePanel : public QObject {
     Q_OBJECT
 public:
-    TreePanel(TFrmMain* main, QTreeWidget* treecat);
+    // Creates the tree view `treecat`; the main window places it.
+    explicit TreePanel(TFrmMain* main);
     ~TreePanel() override;
 
     void loadTree();
@@ -26,6 +27,7 @@ public:
     QTreeWidgetItem* findFolderNode(const QString& id) const;
     static int getNodeIndex(const QTreeWidgetItem* node);
 
+    QTreeWidget* treecat() const { return treecat_; }
     QMenu* popcat() const { return popcat_; }
 
 private:
