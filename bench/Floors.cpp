@@ -1,0 +1,244 @@
+#include "Floors.h"
+
+#include "store/Cipher.h"
+#include "store/Digest.h"
+
+#include <QFile>
+#include <sqlite3.h>
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench::floor {
+
+namespace {
+
+class RawDb {
+public:
+    explicit RawDb(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("floor: cannot open the database");
+    }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawStatement {
+public:
+    RawStatement(RawDb& db, const char* sql) {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db.handle()));
+    }
+    ~RawStatement() { sqlite3_finalize(stmt_); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    RawStatement& bind(int index, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) throw std::runtime_error("floor: step failed");
+        return false;
+    }
+    void runAndReset() {
+        while (step()) {
+        }
+        sqlite3_reset(stmt_);
+    }
+    QString text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    }
+    int integer(int column) const { return sqlite3_column_int(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+QString decrypt(const QString& enciphered, const QString& key) { return store::decryptWithKey(enciphered, key); }
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int nibble(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    throw std::runtime_error("floor: not percent-hex");
+}
+
+}  // namespace
+
+bool signIn(const Dataset& d) {
+    const QString id = store::accountId(d.user);
+    const QString hash = store::passwordHash(d.password);
+    RawDb db(d.databasePath());
+    RawStatement query(db, "SELECT 1 FROM users WHERE userid = ? AND password = ?");
+    query.bind(1, id).bind(2, hash);
+    const bool found = query.step();
+    return found && !store::sessionKey(d.user, d.password).isEmpty();
+}
+
+size_t readTree(const Dataset& d) {
+    RawDb db(d.databasePath());
+    std::vector<store::StoredFolder> folders;
+    RawStatement fq(db, "SELECT folder_id, parent_id, child_index, color, name FROM folders WHERE user_id = ? "
+                        "ORDER BY CAST(child_index AS INTEGER), rowid");
+    fq.bind(1, d.user);
+    while (fq.step()) folders.push_back({fq.text(0), fq.text(1), fq.text(2), fq.text(3), decrypt(fq.text(4), d.key)});
+    std::vector<store::StoredKey> keys;
+    RawStatement kq(db, "SELECT key_id, parent_id, name FROM keys WHERE user_id = ? ORDER BY rowid");
+    kq.bind(1, d.user);
+    while (kq.step()) keys.push_back({kq.text(0), kq.text(1), decrypt(kq.text(2), d.key)});
+    return folders.size() + keys.size();
+}
+
+std::vector<store::Credential> readCredentials(const Dataset& d, const QString& keyId) {
+    RawDb db(d.databasePath());
+    RawStatement q(db, "SELECT data_id, username, password, url, description, fav FROM data "
+                       "WHERE user_id = ? AND parent_id = ? ORDER BY rowid");
+    q.bind(1, d.user).bind(2, keyId);
+    std::vector<store::Credential> rows;
+    while (q.step())
+        rows.push_back({q.text(0), decrypt(q.text(1), d.key), decrypt(q.text(2), d.key), decrypt(q.text(3), d.key),
+                        decrypt(q.text(4), d.key), q.text(5)});
+    return rows;
+}
+
+void rewriteTree(const Dataset& d, const std::vector<store::TreeRow>& rows, const QStringList& removedKeyIds) {
+    RawDb db(d.databasePath());
+    db.exec("BEGIN");
+    RawStatement(db, "DELETE FROM folders WHERE user_id = ?").bind(1, d.user).runAndReset();
+    RawStatement(db, "DELETE FROM keys WHERE user_id = ?").bind(1, d.user).runAndReset();
+    if (!removedKeyIds.isEmpty()) {
+        // One pass over the credentials, whatever the number of key files.
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS doomed (id TEXT PRIMARY KEY)");
+        RawStatement add(db, "INSERT OR IGNORE INTO doomed VALUES (?)");
+        for (const QString& id : removedKeyIds) add.bind(1, id).runAndReset();
+        RawStatement(db, "DELETE FROM data WHERE user_id = ? AND parent_id IN (SELECT id FROM doomed)")
+            .bind(1, d.user)
+            .runAndReset();
+        db.exec("DROP TABLE temp.doomed");
+    }
+    RawStatement folder(db, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?)");
+    RawStatement key(db, "INSERT INTO keys VALUES (?, ?, ?, ?)");
+    for (const store::TreeRow& row : rows) {
+        const QString name = store::encryptWithKey(row.name, d.key);
+        if (row.isKey) {
+            key.bind(1, d.user).bind(2, row.id).bind(3, row.parentId).bind(4, name).runAndReset();
+        } else {
+            folder.bind(1, row.id).bind(2, row.parentId).bind(3, row.depth).bind(4, d.user);
+            folder.bind(5, row.colour).bind(6, name).runAndReset();
+        }
+    }
+    db.exec("COMMIT");
+}
+
+void exportFile(const QString& path, const std::vector<store::ExchangeRecord>& records) {
+    QString text;
+    for (const store::ExchangeRecord& r : records) {
+        text += r.user;
+        text += u'|';
+        text += r.password;
+        text += u'|';
+        text += r.url;
+        text += u'|';
+        text += QString(r.description).replace(QStringLiteral("\r\n"), QStringLiteral("[CRLF]"));
+        text += QStringLiteral("\r\n");
+    }
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() * 3 + utf8.size() / 10 + 128);
+    out += "----- BEGIN KORVANE KEYFOLD FILE -----\r\n";
+    int column = 0;
+    for (const char b : utf8) {
+        const auto u = static_cast<unsigned char>(b);
+        out += '%';
+        out += kHex[u >> 4];
+        out += kHex[u & 0x0F];
+        if ((column += 3) == 69) {
+            out += "\r\n";
+            column = 0;
+        }
+    }
+    out += "\r\n----- END KORVANE KEYFOLD FILE -----\r\n";
+    out += store::md5Text(text).toLatin1();
+    out += "\r\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
+        throw std::runtime_error("floor: cannot write the exchange file");
+}
+
+size_t importFile(const Dataset& d, const QByteArray& fileBytes, const QString& keyId) {
+    // Body: every line between the first and the END line, hex pairs after '%'.
+    const qsizetype bodyStart = fileBytes.indexOf('\n') + 1;
+    const qsizetype endLine = fileBytes.lastIndexOf("-----", fileBytes.lastIndexOf("-----") - 1);
+    const qsizetype bodyEnd = fileBytes.lastIndexOf('\n', endLine);
+    QByteArray utf8;
+    utf8.reserve((bodyEnd - bodyStart) / 3);
+    for (qsizetype i = bodyStart; i < bodyEnd; ++i) {
+        if (fileBytes[i] != '%') continue;
+        utf8 += char(nibble(fileBytes[i + 1]) * 16 + nibble(fileBytes[i + 2]));
+        i += 2;
+    }
+    const QString text = QString::fromUtf8(utf8);
+    const QString digest = QString::fromLatin1(fileBytes.mid(fileBytes.lastIndexOf('\n', fileBytes.size() - 2) + 1, 32));
+    if (store::md5Text(text) != digest) throw std::runtime_error("floor: digest mismatch");
+
+    RawDb db(d.databasePath());
+    db.exec("BEGIN");
+    std::vector<bool> used;
+    {
+        RawStatement ids(db, "SELECT data_id FROM data WHERE user_id = ?");
+        ids.bind(1, d.user);
+        while (ids.step()) {
+            const int id = ids.integer(0);
+            if (id >= 0 && size_t(id) >= used.size()) used.resize(size_t(id) + 1, false);
+            if (id >= 0) used[size_t(id)] = true;
+        }
+    }
+    RawStatement insert(db, "INSERT INTO data VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    size_t next = 0;
+    size_t count = 0;
+    for (QStringView line : QStringView(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const auto fields = line.split(u'|');
+        while (next < used.size() && used[next]) ++next;
+        const QString description = fields.value(3).toString().replace(QStringLiteral("[CRLF]"), QStringLiteral("\r\n"));
+        insert.bind(1, QString::number(next++)).bind(2, keyId).bind(3, d.user);
+        insert.bind(4, store::encryptWithKey(fields.value(0).toString(), d.key));
+        insert.bind(5, store::encryptWithKey(fields.value(1).toString(), d.key));
+        insert.bind(6, store::encryptWithKey(fields.value(2).toString(), d.key));
+        insert.bind(7, store::encryptWithKey(description, d.key)).bind(8, QStringLiteral("0")).runAndReset();
+        ++count;
+    }
+    db.exec("COMMIT");
+    return count;
+}
+
+int nextFreeDataId(const Dataset& d) {
+    RawDb db(d.databasePath());
+    RawStatement ids(db, "SELECT data_id FROM data WHERE user_id = ?");
+    ids.bind(1, d.user);
+    std::vector<bool> used;
+    while (ids.step()) {
+        const int id = ids.integer(0);
+        if (id >= 0 && size_t(id) >= used.size()) used.resize(size_t(id) + 1, false);
+        if (id >= 0) used[size_t(id)] = true;
+    }
+    int next = 0;
+    while (size_t(next) < used.size() && used[size_t(next)]) ++next;
+    return next;
+}
+
+}  // namespace bench::floor

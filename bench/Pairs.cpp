@@ -1,0 +1,92 @@
+#include "Pairs.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace bench {
+
+namespace {
+
+struct Entry {
+    std::string op;
+    std::function<double(int)> rowsPerN;
+};
+
+std::vector<Entry>& entries() {
+    static std::vector<Entry> list;
+    return list;
+}
+
+std::string nameOf(const std::string& op, const char* side, int n) {
+    return op + "/" + side + "/" + std::to_string(n);
+}
+
+std::string format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+}  // namespace
+
+void registerPair(const std::string& op, const Body& measured, const Body& floor,
+                  std::function<double(int)> rowsPerN) {
+    entries().push_back({op, std::move(rowsPerN)});
+    for (int n : kSizes) {
+        for (const auto& [side, body] : {std::pair{"op", measured}, std::pair{"floor", floor}}) {
+            benchmark::RegisterBenchmark(nameOf(op, side, n).c_str(),
+                                         [body = body, n](benchmark::State& state) { body(state, n); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+void TableReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+        // CPU time: the machine is shared, and wall time follows the other
+        // users' load more than this program's work.
+        seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void TableReporter::printTable(std::ostream& out) const {
+    const auto lookup = [this](const std::string& name) {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? -1.0 : found->second;
+    };
+    char line[256];
+    out << "\nTimes in ms per operation; ratio = op / floor; per row in microseconds; growth = per-row cost at "
+           "10,000 / per-row cost at 1,000.\n";
+    std::snprintf(line, sizeof line, "%-34s | %9s %9s %6s %8s | %9s %9s %6s %8s | %6s %6s\n", "operation",
+                  "op 1k", "floor 1k", "ratio", "us/row", "op 10k", "floor 10k", "ratio", "us/row", "growth",
+                  "floor");
+    out << line << std::string(130, '-') << '\n';
+    for (const Entry& e : entries()) {
+        if (lookup(nameOf(e.op, "op", kSizes.front())) < 0 && lookup(nameOf(e.op, "op", kSizes.back())) < 0)
+            continue;  // filtered out of this run
+        double perRow[2] = {0, 0}, floorPerRow[2] = {0, 0};
+        std::string cells;
+        for (size_t i = 0; i < kSizes.size(); ++i) {
+            const int n = kSizes[i];
+            const double op = lookup(nameOf(e.op, "op", n));
+            const double fl = lookup(nameOf(e.op, "floor", n));
+            const double rows = e.rowsPerN(n);
+            perRow[i] = op / rows;
+            floorPerRow[i] = fl / rows;
+            const bool have = op >= 0 && fl > 0;
+            cells += (have ? format("%9.3f", op * 1e3) : std::string(9, '-')) + " " +
+                     (have ? format("%9.3f", fl * 1e3) : std::string(9, '-')) + " " +
+                     (have ? format("%6.2f", op / fl) : std::string(6, '-')) + " " +
+                     (have ? format("%8.2f", perRow[i] * 1e6) : std::string(8, '-')) + " | ";
+        }
+        const bool grew = perRow[0] > 0 && perRow[1] > 0;
+        std::snprintf(line, sizeof line, "%-34s | %s%6s %6s\n", e.op.c_str(), cells.c_str(),
+                      grew ? format("%6.2f", perRow[1] / perRow[0]).c_str() : "-",
+                      grew && floorPerRow[0] > 0 ? format("%6.2f", floorPerRow[1] / floorPerRow[0]).c_str() : "-");
+        out << line;
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,229 @@
+#include "StoreBenchmarks.h"
+
+#include "BenchData.h"
+#include "Floors.h"
+#include "Pairs.h"
+
+#include "store/BulkOps.h"
+#include "store/Digest.h"
+#include "store/ExchangeFile.h"
+#include "store/Schema.h"
+#include "store/StoreOps.h"
+
+#include <QFile>
+
+namespace bench {
+
+namespace {
+
+std::vector<store::Credential> asCredentials(const std::vector<store::ExchangeRecord>& records) {
+    std::vector<store::Credential> entries;
+    entries.reserve(records.size());
+    for (const store::ExchangeRecord& r : records) entries.push_back({{}, r.user, r.password, r.url, r.description, {}});
+    return entries;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+// Measures `work` once per iteration, with `reset` run outside the clock
+// before each one.
+template <typename Work, typename Reset>
+void measureWithReset(benchmark::State& state, Work work, Reset reset) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset();
+        state.ResumeTiming();
+        work();
+    }
+}
+
+void removeImported(const Dataset& d) {
+    store::execStatement(QStringLiteral("DELETE FROM data WHERE parent_id = ?"), {d.importKeyId});
+}
+
+void signInPair() {
+    registerPair(
+        "sign-in (check + session key)",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) {
+                bool ok = store::checkCredentials(store::accountId(d.user), store::passwordHash(d.password));
+                QString key = store::sessionKey(d.user, d.password);
+                benchmark::DoNotOptimize(ok);
+                benchmark::DoNotOptimize(key);
+            }
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) benchmark::DoNotOptimize(floor::signIn(d));
+        },
+        [](int) { return 1.0; });
+}
+
+void treeReadPair() {
+    registerPair(
+        "tree load: store part",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) {
+                auto folders = store::readFolders(d.user);
+                auto keys = store::readKeys(d.user);
+                benchmark::DoNotOptimize(folders.data());
+                benchmark::DoNotOptimize(keys.data());
+            }
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) benchmark::DoNotOptimize(floor::readTree(d));
+        });
+}
+
+void credentialReadPair() {
+    registerPair(
+        "credential list: store part",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) {
+                auto rows = store::readCredentials(d.user, d.listedKeyId);
+                benchmark::DoNotOptimize(rows.data());
+            }
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) {
+                auto rows = floor::readCredentials(d, d.listedKeyId);
+                benchmark::DoNotOptimize(rows.data());
+            }
+        });
+}
+
+void writeBackPair() {
+    registerPair(
+        "tree write-back",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) store::rewriteTree(d.user, d.tree);
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) floor::rewriteTree(d, d.tree, {});
+        });
+}
+
+void exportPair() {
+    registerPair(
+        "export exchange file",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const QString path = d.scratchFile(QStringLiteral("export.kfd"));
+            for (auto _ : state) store::writeExchangeFile(path, d.records);
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const QString path = d.scratchFile(QStringLiteral("export-floor.kfd"));
+            for (auto _ : state) floor::exportFile(path, d.records);
+        });
+}
+
+void importPair() {
+    registerPair(
+        "import exchange file",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            measureWithReset(
+                state,
+                [&] {
+                    const auto records = store::readExchangeFile(d.exchangeBytes);
+                    store::insertEntries(d.user, d.importKeyId, asCredentials(records));
+                },
+                [&] { removeImported(d); });
+            removeImported(d);
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            measureWithReset(state, [&] { floor::importFile(d, d.exchangeBytes, d.importKeyId); },
+                             [&] { removeImported(d); });
+            removeImported(d);
+        });
+}
+
+void nextFreeIdPair() {
+    registerPair(
+        "nextFreeId over N credential ids",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) benchmark::DoNotOptimize(store::nextFreeId(d.user, store::table::data, store::column::dataId));
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            for (auto _ : state) benchmark::DoNotOptimize(floor::nextFreeDataId(d));
+        });
+}
+
+void deleteTreePair() {
+    registerPair(
+        "delete folder tree (N/10 keys)",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            measureWithReset(state, [&] { store::rewriteTree(d.user, d.tree, d.doomedKeyIds); },
+                             [&] { d.restoreWithDoomedTree(); });
+            d.restoreBase();
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            measureWithReset(state, [&] { floor::rewriteTree(d, d.tree, d.doomedKeyIds); },
+                             [&] { d.restoreWithDoomedTree(); });
+            d.restoreBase();
+        });
+}
+
+}  // namespace
+
+void registerStoreBenchmarks() {
+    signInPair();
+    treeReadPair();
+    credentialReadPair();
+    writeBackPair();
+    exportPair();
+    importPair();
+    nextFreeIdPair();
+    deleteTreePair();
+}
+
+void checkStoreFloors(int n) {
+    const Dataset& d = dataset(n);
+    const auto fail = [](const char* what) { throw std::runtime_error(std::string("floor differs: ") + what); };
+
+    const auto stored = store::readCredentials(d.user, d.listedKeyId);
+    const auto raw = floor::readCredentials(d, d.listedKeyId);
+    if (stored.size() != raw.size() || stored.size() != size_t(n)) fail("credential count");
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (stored[i].user != raw[i].user || stored[i].password != raw[i].password ||
+            stored[i].description != raw[i].description || stored[i].id != raw[i].id)
+            fail("credential fields");
+
+    store::writeExchangeFile(d.scratchFile(QStringLiteral("a.kfd")), d.records);
+    floor::exportFile(d.scratchFile(QStringLiteral("b.kfd")), d.records);
+    if (readAll(d.scratchFile(QStringLiteral("a.kfd"))) != readAll(d.scratchFile(QStringLiteral("b.kfd"))))
+        fail("exchange file bytes");
+
+    if (floor::importFile(d, d.exchangeBytes, d.importKeyId) != size_t(n)) fail("import count");
+    const auto imported = store::readCredentials(d.user, d.importKeyId);
+    removeImported(d);
+    store::insertEntries(d.user, d.importKeyId, asCredentials(store::readExchangeFile(d.exchangeBytes)));
+    const auto importedByStore = store::readCredentials(d.user, d.importKeyId);
+    removeImported(d);
+    if (imported.size() != importedByStore.size()) fail("import rows");
+    for (size_t i = 0; i < imported.size(); ++i)
+        if (imported[i].id != importedByStore[i].id || imported[i].description != importedByStore[i].description)
+            fail("imported rows");
+
+    if (QString::number(floor::nextFreeDataId(d)) != store::nextFreeId(d.user, store::table::data, store::column::dataId))
+        fail("next free id");
+}
+
+}  // namespace bench
