@@ -42,6 +42,21 @@ QStringList storedDataIds(Connection& connection, const QString& userName) {
     return ids;
 }
 
+// The credentials table has no index, so a DELETE per key file would read
+// every credential once per key file: a folder tree of 1,000 key files over
+// 10,000 credentials took seconds. The ids go into a table of this
+// connection's own and the credentials are read once.
+void removeEntriesOf(Connection& connection, const QString& userName, const QStringList& keyIds) {
+    if (keyIds.isEmpty()) return;
+    connection.execute(QStringLiteral("CREATE TEMP TABLE removed_keys (key_id TEXT PRIMARY KEY)"));
+    Statement addKeyId(connection, QStringLiteral("INSERT OR IGNORE INTO temp.removed_keys VALUES (?)"));
+    for (const QString& keyId : keyIds) addKeyId.run({keyId});
+    connection.execute(QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id IN "
+                                      "(SELECT key_id FROM temp.removed_keys)"),
+                       {userName});
+    connection.execute(QStringLiteral("DROP TABLE temp.removed_keys"));
+}
+
 }  // namespace
 
 std::vector<StoredFolder> readFolders(const QString& userName) {
@@ -92,8 +107,7 @@ void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, cons
     connection.execute(sql::deleteFoldersOf, {userName});
     connection.execute(sql::deleteKeysOf, {userName});
 
-    Statement removeEntries(connection, QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id = ?"));
-    for (const QString& keyId : removedKeyIds) removeEntries.run({userName, keyId});
+    removeEntriesOf(connection, userName, removedKeyIds);
 
     Statement addFolder(connection, sql::insertFolder);
     Statement addKey(connection, sql::insertKey);
