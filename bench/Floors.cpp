@@ -4,6 +4,7 @@
 #include "store/Digest.h"
 
 #include <QFile>
+#include <QHash>
 #include <sqlite3.h>
 #include <cstdio>
 #include <stdexcept>
@@ -90,18 +91,60 @@ bool signIn(const Dataset& d) {
     return found && !store::sessionKey(d.user, d.password).isEmpty();
 }
 
-size_t readTree(const Dataset& d) {
+TreeRows readTree(const Dataset& d) {
     RawDb db(d.databasePath());
-    std::vector<store::StoredFolder> folders;
+    TreeRows rows;
     RawStatement fq(db, "SELECT folder_id, parent_id, child_index, color, name FROM folders WHERE user_id = ? "
                         "ORDER BY CAST(child_index AS INTEGER), rowid");
     fq.bind(1, d.user);
-    while (fq.step()) folders.push_back({fq.text(0), fq.text(1), fq.text(2), fq.text(3), decrypt(fq.text(4), d.key)});
-    std::vector<store::StoredKey> keys;
+    while (fq.step())
+        rows.folders.push_back({fq.text(0), fq.text(1), fq.text(2), fq.text(3), decrypt(fq.text(4), d.key)});
     RawStatement kq(db, "SELECT key_id, parent_id, name FROM keys WHERE user_id = ? ORDER BY rowid");
     kq.bind(1, d.user);
-    while (kq.step()) keys.push_back({kq.text(0), kq.text(1), decrypt(kq.text(2), d.key)});
-    return folders.size() + keys.size();
+    while (kq.step()) rows.keys.push_back({kq.text(0), kq.text(1), decrypt(kq.text(2), d.key)});
+    return rows;
+}
+
+void fillTree(QTreeWidget& view, const TreeRows& rows, const QIcon& folderIcon, const QIcon& keyIcon) {
+    view.clear();
+    QHash<QString, QTreeWidgetItem*> folders;
+    folders.reserve(qsizetype(rows.folders.size()));
+    QList<QTreeWidgetItem*> roots;
+    const auto place = [&](QTreeWidgetItem* item, const QString& parentId) {
+        QTreeWidgetItem* parent = folders.value(parentId);
+        if (parent)
+            parent->addChild(item);
+        else
+            roots << item;
+    };
+    for (const store::StoredFolder& f : rows.folders) {
+        auto* item = new QTreeWidgetItem(QStringList{f.name});
+        item->setIcon(0, folderIcon);
+        item->setData(0, Qt::UserRole, f.id);
+        place(item, f.depth == QLatin1String("0") ? QString() : f.parentId);
+        folders.insert(f.id, item);
+    }
+    for (const store::StoredKey& k : rows.keys) {
+        auto* item = new QTreeWidgetItem(QStringList{k.name});
+        item->setIcon(0, keyIcon);
+        item->setData(0, Qt::UserRole, k.id);
+        place(item, k.parentId);
+    }
+    view.addTopLevelItems(roots);
+}
+
+void fillList(QTreeWidget& view, const std::vector<store::Credential>& rows, const QIcon& icon) {
+    view.clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const store::Credential& c : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{c.user, QStringLiteral("*******"), c.url, c.description});
+        item->setIcon(0, icon);
+        item->setData(0, Qt::UserRole, c.password);
+        item->setData(1, Qt::UserRole, c.id);
+        items << item;
+    }
+    view.addTopLevelItems(items);
 }
 
 std::vector<store::Credential> readCredentials(const Dataset& d, const QString& keyId) {

@@ -2,7 +2,9 @@
 
 #include "BenchData.h"
 
+#include <QIcon>
 #include <QString>
+#include <QTreeWidget>
 #include <QStringList>
 #include <vector>
 
@@ -13,7 +15,16 @@
 namespace bench::floor {
 
 bool signIn(const Dataset& d);
-size_t readTree(const Dataset& d);
+struct TreeRows {
+    std::vector<store::StoredFolder> folders;
+    std::vector<store::StoredKey> keys;
+};
+TreeRows readTree(const Dataset& d);
+// The least a tree view needs for the same nodes: one item per row, placed
+// under its parent found by id in a hash, labels and pictures set.
+void fillTree(QTreeWidget& view, const TreeRows& rows, const QIcon& folderIcon, const QIcon& keyIcon);
+// The same for a list of credentials in four columns.
+void fillList(QTreeWidget& view, const std::vector<store::Credential>& rows, const QIcon& icon);
 std::vector<store::Credential> readCredentials(const Dataset& d, const QString& keyId);
 void rewriteTree(const Dataset& d, const std::vector<store::TreeRow>& rows, const QStringList& removedKeyIds);
 void exportFile(const QString& path, const std::vector<store::ExchangeRecord>& records);

@@ -1,5 +1,6 @@
 #include "Pairs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -10,6 +11,7 @@ namespace {
 struct Entry {
     std::string op;
     std::function<double(int)> rowsPerN;
+    std::string whole, part;  // set for a difference line
 };
 
 std::vector<Entry>& entries() {
@@ -31,7 +33,7 @@ std::string format(const char* pattern, double value) {
 
 void registerPair(const std::string& op, const Body& measured, const Body& floor,
                   std::function<double(int)> rowsPerN) {
-    entries().push_back({op, std::move(rowsPerN)});
+    entries().push_back({op, std::move(rowsPerN), {}, {}});
     for (int n : kSizes) {
         for (const auto& [side, body] : {std::pair{"op", measured}, std::pair{"floor", floor}}) {
             benchmark::RegisterBenchmark(nameOf(op, side, n).c_str(),
@@ -39,6 +41,10 @@ void registerPair(const std::string& op, const Body& measured, const Body& floor
                 ->Unit(benchmark::kMillisecond);
         }
     }
+}
+
+void registerDifference(const std::string& label, const std::string& whole, const std::string& part) {
+    entries().push_back({label, [](int n) { return double(n); }, whole, part});
 }
 
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -52,9 +58,17 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void TableReporter::printTable(std::ostream& out) const {
-    const auto lookup = [this](const std::string& name) {
+    const auto measured = [this](const std::string& name) {
         const auto found = seconds_.find(name);
         return found == seconds_.end() ? -1.0 : found->second;
+    };
+    const Entry* current = nullptr;
+    const auto lookup = [&](const std::string& name) {
+        if (current->whole.empty()) return measured(name);
+        // name is "<label>/<side>/<n>": take the same side and n of both.
+        const std::string tail = name.substr(current->op.size());
+        const double whole = measured(current->whole + tail), part = measured(current->part + tail);
+        return whole < 0 || part < 0 ? -1.0 : std::max(whole - part, 1e-9);
     };
     char line[256];
     out << "\nTimes in ms per operation; ratio = op / floor; per row in microseconds; growth = per-row cost at "
@@ -64,6 +78,7 @@ void TableReporter::printTable(std::ostream& out) const {
                   "floor");
     out << line << std::string(130, '-') << '\n';
     for (const Entry& e : entries()) {
+        current = &e;
         if (lookup(nameOf(e.op, "op", kSizes.front())) < 0 && lookup(nameOf(e.op, "op", kSizes.back())) < 0)
             continue;  // filtered out of this run
         double perRow[2] = {0, 0}, floorPerRow[2] = {0, 0};

@@ -21,6 +21,10 @@ using Body = std::function<void(benchmark::State&, int n)>;
 void registerPair(const std::string& op, const Body& measured, const Body& floor,
                   std::function<double(int)> rowsPerN = [](int n) { return double(n); });
 
+// A line of the table computed as `whole` less `part` (op and floor alike),
+// for the widget share of an operation whose store share is measured too.
+void registerDifference(const std::string& label, const std::string& whole, const std::string& part);
+
 // Collects the seconds per iteration of every run and prints the result
 // table after them.
 class TableReporter : public benchmark::ConsoleReporter {

@@ -78,7 +78,7 @@ void treeReadPair() {
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
-            for (auto _ : state) benchmark::DoNotOptimize(floor::readTree(d));
+            for (auto _ : state) benchmark::DoNotOptimize(floor::readTree(d).keys.data());
         });
 }
 

@@ -3,6 +3,9 @@
 // of both with their ratios after Google Benchmark's own report.
 #include "Pairs.h"
 #include "StoreBenchmarks.h"
+#include "WidgetBenchmarks.h"
+
+#include "app/Forms.h"
 
 #include <QApplication>
 #include <iostream>
@@ -14,7 +17,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
+    createForms();
     bench::registerStoreBenchmarks();
+    bench::registerWidgetBenchmarks();
     try {
         for (int n : bench::kSizes) bench::checkStoreFloors(n);
     } catch (const std::exception& e) {
@@ -26,5 +31,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTable(std::cout);
     benchmark::Shutdown();
+    destroyForms();
     return 0;
 }
