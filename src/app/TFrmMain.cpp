@@ -218,6 +218,7 @@ void TFrmMain::hideToTray() {
 }
 
 void TFrmMain::showBalloon(const QString& title, const QString& text) {
+    emit balloonRequested(title, text);
     if (trayAvailable() && Tray->isVisible()) Tray->showMessage(title, text, QSystemTrayIcon::Information, 3000);
 }
 

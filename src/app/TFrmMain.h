@@ -91,6 +91,10 @@ public:
     void showSafe();
     void showList();
 
+signals:
+    // Every balloon asked for, also where no notification area can show it.
+    void balloonRequested(const QString& title, const QString& text);
+
 protected:
     void FormShow() override;
     void FormHide() override;
