@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 TFrmAddPwd::TFrmAddPwd(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmAddPwd"), QStringLiteral("Add Credentials"), Border::FixedCloseOnly, 315, 347,
@@ -29,6 +30,7 @@ TFrmAddPwd::TFrmAddPwd(QWidget* parent)
     buildGenerator();
     buildFields();
     buildBottom();
+    fitToFont();
     setTabOrder(desc, edtuser);
     setTabOrder(edtuser, edtpwd);
     setTabOrder(edtpwd, edturl);
@@ -122,6 +124,23 @@ ui::FlatButton* TFrmAddPwd::addPasteButton(const char* name, int top, QLineEdit*
     button->setToolTip(QStringLiteral("Paste"));
     button->setGeometry(279, top, 28, 22);
     return button;
+}
+
+// The places are those of an 8-point face; a wider face moves the edits
+// right of their captions instead of covering them.
+void TFrmAddPwd::fitToFont() {
+    constexpr int gap = 4;
+    const int boxWidth = ImgPwd->x() - gap - 8;
+    for (QCheckBox* box : {cnum, clower, cupper, csymb}) box->resize(std::max(217, boxWidth), box->height());
+    const int spinLeft = std::max(splen->x(), 8 + Label3->sizeHint().width() + gap);
+    splen->move(spinLeft, splen->y());
+
+    const int captionWidth = std::max({Label4->sizeHint().width(), Label2->sizeHint().width(),
+                                       Label1->sizeHint().width()});
+    const int editLeft = std::max(edtuser->x(), 8 + captionWidth + gap);
+    const int editRight = edtuser->geometry().right();
+    for (QLineEdit* edit : {edtuser, edtpwd, edturl})
+        edit->setGeometry(editLeft, edit->y(), editRight - editLeft + 1, edit->height());
 }
 
 void TFrmAddPwd::buildBottom() {

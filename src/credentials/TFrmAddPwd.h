@@ -60,6 +60,7 @@ private:
     void buildGenerator();
     void buildFields();
     void buildBottom();
+    void fitToFont();
     QCheckBox* addClass(const char* name, const char* caption, int top, bool checked);
     QLineEdit* addField(const char* name, const char* caption, int top, QLabel** label);
     ui::FlatButton* addPasteButton(const char* name, int top, QLineEdit* field);
