@@ -66,8 +66,21 @@ void TFrmAccount::buildPasswordGroup() {
     separator->setGeometry(16, 50, 233, 5);
     edtpwd1 = addPasswordField("edtpwd1", "New pwd : ", 63, 61);
     edtpwd2 = addPasswordField("edtpwd2", "Repeat : ", 90, 86);
+    alignPasswordFields();
     for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2})
         ui::connectGuarded(edit, &QLineEdit::returnPressed, this, [this] { splogClick(); });
+}
+
+void TFrmAccount::alignPasswordFields() {
+    // The edits start right of the widest caption, which the platform font
+    // may make wider than the room the layout gives; their right edge stays.
+    constexpr int captionLeft = 16;
+    constexpr int editRight = 249;
+    int editLeft = 84;
+    for (const QLabel* caption : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        editLeft = qMax(editLeft, captionLeft + caption->sizeHint().width() + 4);
+    for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2})
+        edit->setGeometry(editLeft, edit->y(), editRight - editLeft, edit->height());
 }
 
 QLineEdit* TFrmAccount::addPasswordField(const char* name, const char* caption, int labelTop, int editTop) {

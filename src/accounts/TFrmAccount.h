@@ -34,6 +34,7 @@ protected:
 
 private:
     void buildPasswordGroup();
+    void alignPasswordFields();
     QLineEdit* addPasswordField(const char* name, const char* caption, int labelTop, int editTop);
     // The first failed check's box; false when the change may go ahead.
     bool refusedChange();
