@@ -41,7 +41,8 @@ CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent) {
 }
 
 CategoryTree::HitPart CategoryTree::hitTest(const QPoint& point, QTreeWidgetItem** item) const {
-    QTreeWidgetItem* node = itemAt(point);
+    // The row under the point, also right of the column's end.
+    QTreeWidgetItem* node = itemAt(QPoint(0, point.y()));
     if (item) *item = node;
     if (!node) return HitPart::Nowhere;
     const QRect cell = visualItemRect(node);  // starts after the indentation and the button

@@ -11,6 +11,7 @@
 #include "ui/MessageBox.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -38,6 +39,13 @@ TFrmAddFolder::TFrmAddFolder(QWidget* parent)
     combocol->setEditable(false);
     Label2->setBuddy(combocol);
     combocol->setAccessibleName(QStringLiteral("Folder color"));
+
+    // The captions may be wider than the room left of the fields in the
+    // platform's font: the fields then start after them, keeping their right edge.
+    const int fieldLeft = std::max({83, Label1->x() + Label1->sizeHint().width() + 2,
+                                    Label2->x() + Label2->sizeHint().width() + 2});
+    edtname->setGeometry(fieldLeft, 7, 243 - fieldLeft, 21);
+    combocol->setGeometry(fieldLeft, 34, 243 - fieldLeft, 22);
 
     pbottom = new ui::BottomPanel(this);
     pbottom->setObjectName(QStringLiteral("pbottom"));

@@ -17,6 +17,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
 
@@ -49,6 +50,9 @@ TreePanel::TreePanel(TFrmMain* main)
     treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
     treecat_->setHeaderHidden(true);
     treecat_->setColumnCount(1);
+    // Long labels scroll sideways instead of being cut off.
+    treecat_->header()->setStretchLastSection(false);
+    treecat_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     treecat_->setIndentation(19);
     treecat_->setIconSize(QSize(16, 16));
     treecat_->setSelectionMode(QAbstractItemView::SingleSelection);
