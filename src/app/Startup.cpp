@@ -21,13 +21,6 @@ QString lockPath() {
     return folder + QStringLiteral("/KORVANE-KEYFOLD.lock");
 }
 
-void showFatalDatabaseError() {
-    ui::showMessage(QStringLiteral("Fatal Error"),
-                    QStringLiteral("Could not create the local database, please try again with administrator rights"),
-                    ui::Icon::Error);
-    ui::endProcess(0);
-}
-
 void applyLook(QApplication& application) {
     QFont font = application.font();
     font.setPixelSize(11);  // the windows are laid out for an 8-point face
@@ -35,6 +28,13 @@ void applyLook(QApplication& application) {
 }
 
 }  // namespace
+
+void showFatalDatabaseError() {
+    ui::showMessage(QStringLiteral("Fatal Error"),
+                    QStringLiteral("Could not create the local database, please try again with administrator rights"),
+                    ui::Icon::Error);
+    ui::endProcess(0);
+}
 
 std::unique_ptr<QLockFile> acquireSingleInstance() {
     auto lock = std::make_unique<QLockFile>(lockPath());

@@ -10,6 +10,9 @@ namespace app {
 // when another instance holds it.
 std::unique_ptr<QLockFile> acquireSingleInstance();
 
+// "Fatal Error": the database cannot be created; the process ends.
+void showFatalDatabaseError();
+
 // The whole start-up: returns the process's exit code.
 int run(int argc, char* argv[]);
 

@@ -130,10 +130,19 @@ void TFrmMain::buildTray() {
             if (reason == QSystemTrayIcon::DoubleClick) TrayDblClick();
         });
     });
-    if (trayAvailable()) Tray->show();
+    Tray->show();
 }
 
-bool TFrmMain::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+std::optional<bool>& trayOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+}  // namespace
+
+bool TFrmMain::trayAvailable() { return trayOverride().value_or(QSystemTrayIcon::isSystemTrayAvailable()); }
+
+void TFrmMain::overrideTrayAvailability(std::optional<bool> available) { trayOverride() = available; }
 
 // ---- session ---------------------------------------------------------------
 
@@ -218,7 +227,8 @@ void TFrmMain::hideToTray() {
 }
 
 void TFrmMain::showBalloon(const QString& title, const QString& text) {
-    if (trayAvailable() && Tray->isVisible()) Tray->showMessage(title, text, QSystemTrayIcon::Information, 3000);
+    emit balloonRequested(title, text);
+    if (QSystemTrayIcon::isSystemTrayAvailable() && Tray->isVisible()) Tray->showMessage(title, text, QSystemTrayIcon::Information, 3000);
 }
 
 // ---- tray ------------------------------------------------------------------

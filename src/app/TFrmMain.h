@@ -3,6 +3,7 @@
 #include "ui/Form.h"
 
 #include <QString>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -46,12 +47,15 @@ public:
     void loadPwdFile(const QString& fileName);
 
     // Tray icon balloon; skipped where no notification area exists.
+    // balloonRequested tells tests and accessibility tools either way.
     void showBalloon(const QString& title, const QString& text);
     // Shows the main window when a session is open, the sign-in window otherwise.
     void restoreApplication();
     // What the window hides into: the tray, or the sign-in window where the
     // desktop has no notification area.
     static bool trayAvailable();
+    // Tests run where no notification area exists and choose either world.
+    static void overrideTrayAvailability(std::optional<bool> available);
 
     // Handlers.
     void TrayClick();
@@ -90,6 +94,9 @@ public:
     // Shows the safe picture in place of the credential list.
     void showSafe();
     void showList();
+
+signals:
+    void balloonRequested(const QString& title, const QString& text);
 
 protected:
     void FormShow() override;

@@ -1,23 +1,201 @@
 #include "credentials/CredentialPanel.h"
 
+#include "app/Forms.h"
 #include "app/TFrmMain.h"
+#include "credentials/CredentialListView.h"
+#include "credentials/SecretClipboard.h"
+#include "credentials/TFrmAddPwd.h"
+#include "store/BulkOps.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
 
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QMenu>
-#include <QTreeWidget>
+#include <algorithm>
 
-CredentialPanel::CredentialPanel(TFrmMain* main) : QObject(main), main_(main), lstpwd_(new QTreeWidget) {
-    lstpwd_->setObjectName(QStringLiteral("lstpwd"));
-    lstpwd_->setAccessibleName(QStringLiteral("Credentials"));
+using namespace credentials;
+
+CredentialPanel::CredentialPanel(TFrmMain* main)
+    : QObject(main), main_(main), lstpwd_(new CredentialListView) {
     poplst_ = new QMenu(lstpwd_);
     poplst_->setObjectName(QStringLiteral("poplst"));
+    buildMenu();
+    connect(poplst_, &QMenu::aboutToShow, this, [this] { ui::guarded([this] { poplstPopup(); }); });
+    connect(lstpwd_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { poplst_->popup(lstpwd_->viewport()->mapToGlobal(pos)); });
+    ui::connectGuarded(lstpwd_, &CredentialListView::listDoubleClicked, this, [this] { lstpwdDblClick(); });
 }
 
 CredentialPanel::~CredentialPanel() = default;
 
-void CredentialPanel::listPwdEntries(const QString&) { clear(); }
+QTreeWidget* CredentialPanel::lstpwd() const { return lstpwd_; }
+
+// ---- the list menu -----------------------------------------------------------
+
+void CredentialPanel::buildMenu() {
+    using P = CredentialPanel;
+    Addnewentry1 = addItem(poplst_, "Addnewentry1", "Add new entry", ui::img::AddDisc, &P::Addnewentry1Click);
+    N8 = addSeparator(poplst_, "N8");
+
+    Copy1Menu = addSubmenu("Copy1", "Copy", ui::img::Copy, &Copy1);
+    Username1 = addItem(Copy1Menu, "Username1", "Username", ui::img::BlueArrow, &P::Username1Click);
+    Password1 = addItem(Copy1Menu, "Password1", "Password", ui::img::BlueArrow, &P::Password1Click);
+    URL1 = addItem(Copy1Menu, "URL1", "Website URL", ui::img::BlueArrow, &P::URL1Click);
+    N9 = addSeparator(Copy1Menu, "N9");
+    Description1 = addItem(Copy1Menu, "Description1", "Description", ui::img::GreenArrow, &P::Description1Click);
+    Showfulldescription1 = addItem(poplst_, "Showfulldescription1", "Show full description", ui::img::Note,
+                                   &P::Showfulldescription1Click);
+    N10 = addSeparator(poplst_, "N10");
+
+    ViewablePassword1 = addItem(poplst_, "ViewablePassword1", "Hide password", -1, &P::ViewablePassword1Click);
+    ViewablePassword1->setCheckable(true);
+    ViewablePassword1->setChecked(true);
+    N11 = addSeparator(poplst_, "N11");
+
+    Flagasfavorite1 = addItem(poplst_, "Flagasfavorite1", "Set selected favorite(s)", ui::img::StarOrange,
+                              &P::Flagasfavorite1Click);
+    Unflagfavorite1 = addItem(poplst_, "Unflagfavorite1", "Unflag selected favorite(s)", ui::img::StarGrey,
+                              &P::Unflagfavorite1Click);
+    N13 = addSeparator(poplst_, "N13");
+
+    Editselectedline1Menu = addSubmenu("Editselectedline1", "Edit selected line", ui::img::RenameField,
+                                       &Editselectedline1);
+    Username2 = addItem(Editselectedline1Menu, "Username2", "Username", ui::img::BlueArrow, &P::Username2Click);
+    Password2 = addItem(Editselectedline1Menu, "Password2", "Password", ui::img::BlueArrow, &P::Password2Click);
+    WebsiteURL1 = addItem(Editselectedline1Menu, "WebsiteURL1", "Website URL", ui::img::BlueArrow,
+                          &P::WebsiteURL1Click);
+    N14 = addSeparator(Editselectedline1Menu, "N14");
+    Description2 = addItem(Editselectedline1Menu, "Description2", "Description", ui::img::GreenArrow,
+                           &P::Description2Click);
+    Deleteselectedlines1 = addItem(poplst_, "Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross,
+                                   &P::Deleteselectedlines1Click);
+    N12 = addSeparator(poplst_, "N12");
+
+    Importfromfilekfd1 = addItem(poplst_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
+                                 &P::Importfromfilekfd1Click);
+    Exporttofilekfd1 = addItem(poplst_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,
+                               &P::Exporttofilekfd1Click);
+
+    bindShortcut(Password1, QKeySequence(Qt::CTRL | Qt::Key_C));
+    bindShortcut(ViewablePassword1, QKeySequence(Qt::Key_F1));
+    bindShortcut(Flagasfavorite1, QKeySequence(Qt::CTRL | Qt::Key_D));
+    bindShortcut(Unflagfavorite1, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    bindShortcut(Deleteselectedlines1, QKeySequence(Qt::Key_Delete));
+}
+
+QAction* CredentialPanel::addItem(QMenu* menu, const char* name, const char* caption, int picture,
+                                  void (CredentialPanel::*handler)()) {
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0) item->setIcon(ui::img16Icon(picture));
+    ui::connectGuarded(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return item;
+}
+
+QAction* CredentialPanel::addSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+QMenu* CredentialPanel::addSubmenu(const char* name, const char* caption, int picture, QAction** item) {
+    QMenu* submenu = poplst_->addMenu(ui::img16Icon(picture), QString::fromLatin1(caption));
+    submenu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+    *item = submenu->menuAction();
+    (*item)->setObjectName(QString::fromLatin1(name));
+    return submenu;
+}
+
+// Whether a menu item is shown is only decided when the menu opens, and a
+// hidden action ignores its shortcut; so the list carries a twin of each
+// shortcut that stays active while the list has the keyboard focus. The
+// item keeps the keys for display.
+void CredentialPanel::bindShortcut(QAction* item, const QKeySequence& keys) {
+    item->setShortcut(keys);
+    auto* twin = new QAction(lstpwd_);
+    twin->setObjectName(item->objectName() + QStringLiteral("Shortcut"));
+    twin->setShortcut(keys);
+    twin->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(twin, &QAction::triggered, item, &QAction::trigger);
+    lstpwd_->addAction(twin);
+}
+
+void CredentialPanel::poplstPopup() {
+    const QTreeWidgetItem* row = selectedRow();
+    const bool selected = row != nullptr;
+    const bool grey = selected && rowImage(row) == ui::img::StarGrey;
+    Copy1->setVisible(selected);
+    Flagasfavorite1->setVisible(selected && grey);
+    Unflagfavorite1->setVisible(selected && !grey);
+    Editselectedline1->setVisible(selected);
+    Deleteselectedlines1->setVisible(selected);
+    Showfulldescription1->setVisible(selected);
+}
+
+// ---- rows ----------------------------------------------------------------------
+
+QList<QTreeWidgetItem*> CredentialPanel::selectedRows() const {
+    QList<int> positions;
+    for (const QModelIndex& index : lstpwd_->selectionModel()->selectedRows()) positions << index.row();
+    std::sort(positions.begin(), positions.end());
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(positions.size());
+    for (int position : positions) rows << lstpwd_->topLevelItem(position);
+    return rows;
+}
+
+QTreeWidgetItem* CredentialPanel::selectedRow() const {
+    const QModelIndexList selected = lstpwd_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return nullptr;
+    const auto first = std::min_element(selected.begin(), selected.end(),
+                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return lstpwd_->topLevelItem(first->row());
+}
+
+bool CredentialPanel::passwordsHidden() const { return ViewablePassword1->isChecked(); }
+
+void CredentialPanel::appendCredential(const RowFields& fields) {
+    lstpwd_->addTopLevelItem(makeRow(fields, passwordsHidden()));
+}
 
 void CredentialPanel::clear() { lstpwd_->clear(); }
 
-void CredentialPanel::genpwdfile(const QString&) {}
+void CredentialPanel::listPwdEntries(const QString& keyId) {
+    clear();
+    const std::vector<store::Credential> entries = store::readCredentials(main_->getUserName(), keyId);
+    const bool hidden = passwordsHidden();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(entries.size()));
+    for (const store::Credential& entry : entries)
+        rows << makeRow({entry.user, entry.password, entry.url, entry.description, entry.id,
+                         entry.fav == QLatin1String("1")},
+                        hidden);
+    // One insertion keeps a list of thousands of rows quick to fill.
+    lstpwd_->addTopLevelItems(rows);
+}
 
-void CredentialPanel::loadPwdFile(const QString&) {}
+// ---- list handlers ---------------------------------------------------------------
+
+void CredentialPanel::ViewablePassword1Click() {
+    const bool hidden = passwordsHidden();
+    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lstpwd_->topLevelItem(i);
+        setRowPasswordShown(row, hidden ? hiddenMask : rowPassword(row));
+    }
+}
+
+void CredentialPanel::lstpwdDblClick() {
+    const QTreeWidgetItem* row = selectedRow();
+    if (!row) return;
+    copySecret(rowPassword(row));
+    main_->showBalloon(QStringLiteral("Password copy"), QStringLiteral("Password successfully copied to the clipboard !"));
+}
+
+void CredentialPanel::Addnewentry1Click() {
+    TFrmAddPwd* dialog = forms().addPwd;
+    dialog->centreOver(main_);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}

@@ -10,10 +10,9 @@ namespace ui {
 // the keyboard focus, so that pressing it leaves the caret in the edit the
 // user was typing in.
 class FlatButton : public QToolButton {
-  Q_OBJECT
- public:
-  FlatButton(const QString& objectName, const QString& caption, ButtonPicture picture,
-             QWidget* parent);
+    Q_OBJECT
+public:
+    FlatButton(const QString& objectName, const QString& caption, ButtonPicture picture, QWidget* parent);
 };
 
 }  // namespace ui

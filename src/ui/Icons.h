@@ -59,8 +59,24 @@ QPixmap backgroundBar(const QSize& size);
 QIcon appIcon();
 
 enum class ButtonPicture {
-  Settings, Cancel, Login, Create, Add, Ok, Apply, Updates, Logoff, About,
-  Account, Delete, Export, Import, Paste, NoWay, Yes, Generate
+    Settings,
+    Cancel,
+    Login,
+    Create,
+    Add,
+    Ok,
+    Apply,
+    Updates,
+    Logoff,
+    About,
+    Account,
+    Delete,
+    Export,
+    Import,
+    Paste,
+    NoWay,
+    Yes,
+    Generate
 };
 // 16x16 picture for a flat button (with a 32 pixel variant).
 QIcon buttonIcon(ButtonPicture picture);

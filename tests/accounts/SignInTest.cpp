@@ -173,6 +173,7 @@ private slots:
         QTest::newRow("one") << QByteArray("[system]\ntray=1\n") << true;
         QTest::newRow("other") << QByteArray("[system]\ntray=yes\n") << true;
         QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("garbled") << QByteArray("\x01\xff[sys\ntray\n==0\x00") << true;
     }
     void traySettingZeroUnchecksCloseToTray() {
         QFETCH(QByteArray, ini);

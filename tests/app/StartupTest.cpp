@@ -14,12 +14,25 @@
 #include "tree/TFrmAddFolder.h"
 #include "support/gui/AppFixture.h"
 
+#include "store/DatabasePath.h"
+#include "store/Schema.h"
+#include "ui/MessageBox.h"
+#include "ui/Process.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+namespace {
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -56,16 +69,22 @@ private slots:
     }
 
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone() {
-        auto held = app::acquireSingleInstance();
-        QVERIFY(held);
         QTemporaryDir exeDir;
         const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
+        const QString database = exeDir.filePath(QStringLiteral("kfd.db"));
         QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
-
-        QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KEYFOLD_ANSWER_BOXES"), QStringLiteral("1"));
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(exe, {});
+        QVERIFY(first.waitForStarted());
+        QVERIFY(waitUntil([&] { return QFile::exists(database); }, 20000));  // its sign-in window is up
+        const QByteArray before = readFile(database);
+
+        QProcess second;
         second.setProcessEnvironment(env);
         second.start(exe, {});
         QVERIFY(second.waitForFinished(20000));
@@ -75,7 +94,38 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("Already in memory|Korvane Keyfold is already active in your system, "
                                               "check your system tray (next to the windows clock) !")),
                  qPrintable(said));
-        QVERIFY(!QFile::exists(exeDir.filePath(QStringLiteral("kfd.db"))));
+        QVERIFY(!said.contains(QStringLiteral("Login")));
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(readFile(database), before);
+        first.kill();
+        first.waitForFinished();
+    }
+
+    void aDatabaseThatCannotBeCreatedIsFatal() {
+        AppFixture app;
+        store::setFatalDatabaseHandler(app::showFatalDatabaseError);
+        store::setDatabaseFolder(app.folder() + QStringLiteral("missing/folder"));
+        forms().login->show();
+        const auto shown = ui::testing::takeShown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().title, QStringLiteral("Fatal Error"));
+        QCOMPARE(shown.first().text,
+                 QStringLiteral("Could not create the local database, please try again with administrator rights"));
+        QCOMPARE(ui::testing::endRequests(), 1);
+    }
+
+    void aZeroLengthDatabaseIsKeptAndSignInShowsTheError() {
+        AppFixture app;
+        QFile empty(app.databaseFile());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        app.signIn(QStringLiteral("alice"), QStringLiteral("pw"));
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, QStringLiteral("Korvane Software - Keyfold"));
+        QCOMPARE(shown.first().icon, ui::Icon::Error);
+        QVERIFY(forms().login->isVisible());
+        QCOMPARE(QFileInfo(app.databaseFile()).size(), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "accounts/TFrmLogin.h"
 #include "accounts/TFrmNewProfile.h"
+#include "ui/FlatButton.h"
 #include "store/DatabasePath.h"
 #include "store/Session.h"
 #include "ui/FileDialogs.h"
@@ -44,7 +45,7 @@ void AppFixture::createProfile(const QString& user, const QString& password) {
     profile->edtuser->setText(user);
     profile->edtpwd1->setText(password);
     profile->edtpwd2->setText(password);
-    profile->spaddClick();
+    profile->spadd->click();
 }
 
 void AppFixture::signIn(const QString& user, const QString& password) {
@@ -52,7 +53,7 @@ void AppFixture::signIn(const QString& user, const QString& password) {
     login->show();
     login->edtuser->setText(user);
     login->edtpwd->setText(password);
-    login->splogClick();
+    login->splog->click();
 }
 
 bool AppFixture::answersUsedUp() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// The report-style credential list `lstpwd`: four fixed columns, whole-row
+// multi-selection, grid lines, and a background striped by row position.
+class CredentialListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CredentialListView(QWidget* parent = nullptr);
+
+    // Even rows white, odd rows a light grey: the colour follows the position,
+    // so rows below a removed one change colour.
+    static QColor stripeColour(int rowPosition);
+
+signals:
+    // A double click anywhere in the list, on a row or not.
+    void listDoubleClicked();
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void drawGrid(QPainter* painter, const QRect& rowRect) const;
+};

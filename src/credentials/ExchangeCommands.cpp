@@ -1,0 +1,96 @@
+// The list menu's exchange-file commands: the credentials of the open key
+// file out to a *.kfd file, and such a file into the open key file.
+
+#include "credentials/CredentialPanel.h"
+
+#include "app/TFrmMain.h"
+#include "credentials/CredentialListView.h"
+#include "store/BulkOps.h"
+#include "store/ExchangeFile.h"
+#include "store/Text.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
+
+#include <QFile>
+#include <QTreeWidget>
+#include <algorithm>
+
+using namespace credentials;
+
+namespace {
+
+const QString exchangeExtension = QStringLiteral(".kfd");
+
+// The extension runs from the last full stop after the last path separator;
+// anything but exactly ".kfd" gets ".kfd" appended.
+QString withExchangeExtension(const QString& name) {
+    const qsizetype lastSeparator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > lastSeparator ? name.mid(dot) : QString();
+    return extension == exchangeExtension ? name : name + exchangeExtension;
+}
+
+void refuseFile() {
+    ui::showMessage(QStringLiteral("Wrong file"),
+                    QStringLiteral("This file is not a valid Korvane Password File, please choose a valid file !"),
+                    ui::Icon::Warning);
+}
+
+// Checks the whole file before anything is stored; throws on any fault.
+std::vector<store::Credential> readImport(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    std::vector<store::Credential> entries;
+    for (const store::ExchangeRecord& record : store::readExchangeFile(file.readAll()))
+        entries.push_back({QString(), record.user, record.password, record.url, record.description,
+                           QStringLiteral("0")});
+    return entries;
+}
+
+}  // namespace
+
+void CredentialPanel::Exporttofilekfd1Click() {
+    const std::optional<QString> name = ui::chooseSaveFile();
+    if (!name || store::isBlank(*name)) return;
+    genpwdfile(withExchangeExtension(*name));
+}
+
+void CredentialPanel::Importfromfilekfd1Click() {
+    if (const std::optional<QString> name = ui::chooseOpenFile()) loadPwdFile(*name);
+}
+
+void CredentialPanel::genpwdfile(const QString& fileName) {
+    std::vector<store::ExchangeRecord> records;
+    records.reserve(size_t(lstpwd_->topLevelItemCount()));
+    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
+        const RowFields row = rowFields(lstpwd_->topLevelItem(i));
+        records.push_back({row.user, row.password, row.url, row.description});
+    }
+    // Written through a temporary file: a failure never leaves half a file
+    // in place of an existing one.
+    store::writeExchangeFile(fileName, records);
+}
+
+void CredentialPanel::loadPwdFile(const QString& fileName) {
+    if (!QFile::exists(fileName)) return;
+    std::vector<store::Credential> entries;
+    QStringList ids;
+    try {
+        entries = readImport(fileName);
+        // All records in one transaction: a failure stores none of them.
+        ids = store::insertEntries(main_->getUserName(), main_->getCurrentParentId(), entries);
+    } catch (const std::exception&) {
+        refuseFile();
+        return;
+    }
+    const bool hidden = passwordsHidden();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(ids.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const store::Credential& entry = entries[i];
+        rows << makeRow({entry.user, entry.password, entry.url, entry.description, ids.at(qsizetype(i)), false},
+                        hidden);
+    }
+    lstpwd_->addTopLevelItems(rows);
+}

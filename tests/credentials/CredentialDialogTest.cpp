@@ -1,0 +1,208 @@
+#include "CredentialFixture.h"
+
+#include "credentials/PasswordGenerator.h"
+#include "credentials/TFrmAddPwd.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSpinBox>
+
+class CredentialDialogTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CredentialFixture> f;
+    TFrmAddPwd* dialog = nullptr;
+
+    void setClasses(bool digits, bool lower, bool upper, bool symbols) {
+        dialog->cnum->setChecked(digits);
+        dialog->clower->setChecked(lower);
+        dialog->cupper->setChecked(upper);
+        dialog->csymb->setChecked(symbols);
+    }
+    void fill(const QString& user, const QString& password, const QString& url = {}, const QString& desc = {}) {
+        dialog->edtuser->setText(user);
+        dialog->edtpwd->setText(password);
+        dialog->edturl->setText(url);
+        dialog->desc->setPlainText(desc);
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<CredentialFixture>();
+        dialog = forms().addPwd;
+        f->panel->Addnewentry1->trigger();
+    }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        f.reset();
+    }
+
+    void menuItemShowsTheDialogAloneWithEmptyFields() {
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!f->main->isEnabled());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
+        QCOMPARE(dialog->size(), QSize(315, 347));
+        dialog->spcancel->click();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(f->main->isEnabled());
+        QCOMPARE(f->rowCount(), 0);
+    }
+
+    void onlyDigitsAtStartGiveTenDigits() {
+        QCOMPARE(dialog->splen->value(), 10);
+        dialog->spgen->click();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{10}$")).match(dialog->edtpwd->text()).hasMatch(),
+                 qPrintable(dialog->edtpwd->text()));
+    }
+
+    void allClassesGiveSeventySevenCharactersWithoutDollarOrQuestionMark() {
+        const QString alphabet = credentials::generatorAlphabet({true, true, true, true});
+        QCOMPARE(alphabet.size(), 77);
+        QCOMPARE(QSet<QChar>(alphabet.begin(), alphabet.end()).size(), 77);
+        QVERIFY(!alphabet.contains(u'$'));
+        QVERIFY(!alphabet.contains(u'?'));
+        QVERIFY(alphabet.contains(QChar(0x00A7)));
+
+        setClasses(true, true, true, true);
+        dialog->splen->setValue(255);
+        dialog->spgen->click();
+        const QString password = dialog->edtpwd->text();
+        QCOMPARE(password.size(), 255);
+        for (QChar c : password) QVERIFY2(alphabet.contains(c), qPrintable(QString(c)));
+    }
+
+    void lengthFieldText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("length");
+        QTest::newRow("not a number") << QStringLiteral("abc") << 4;
+        QTest::newRow("empty") << QString() << 4;
+        QTest::newRow("number") << QStringLiteral("17") << 17;
+        QTest::newRow("above the range") << QStringLiteral("999") << 255;
+    }
+    void lengthFieldText() {
+        QFETCH(QString, typed);
+        QFETCH(int, length);
+        dialog->splen->findChild<QLineEdit*>()->setText(typed);
+        dialog->spgen->click();
+        QCOMPARE(dialog->edtpwd->text().size(), length);
+    }
+
+    void noClassChosenKeepsThePassword() {
+        setClasses(false, false, false, false);
+        dialog->edtpwd->setText(QStringLiteral("mine"));
+        dialog->spgen->click();
+        QCOMPARE(shownTitlesAndTexts(),
+                 QStringList{QStringLiteral("Chose some chars / You need to choose at least one option above !")});
+        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("mine"));
+    }
+
+    // Each of the 77 characters must come out about equally often. The bound
+    // is the chi-square value with 76 degrees of freedom that a fair source
+    // exceeds with a chance below 1e-9, so the test never fails by chance,
+    // while a biased draw (a modulo bias, a lost character) is far above it.
+    void everyCharacterIsEquallyLikely() {
+        setClasses(true, true, true, true);
+        dialog->splen->setValue(255);
+        const QString alphabet = credentials::generatorAlphabet({true, true, true, true});
+        QHash<QChar, int> counts;
+        int total = 0;
+        for (int i = 0; i < 600; ++i) {
+            dialog->spgen->click();
+            for (QChar c : dialog->edtpwd->text()) ++counts[c];
+            total += 255;
+        }
+        QCOMPARE(counts.size(), alphabet.size());
+        const double expected = double(total) / alphabet.size();
+        double chiSquare = 0;
+        for (QChar c : alphabet) chiSquare += (counts[c] - expected) * (counts[c] - expected) / expected;
+        QVERIFY2(chiSquare < 176.0, qPrintable(QString::number(chiSquare)));
+    }
+
+    void generatingAgainReplacesThePassword() {
+        dialog->splen->setValue(40);
+        dialog->spgen->click();
+        const QString first = dialog->edtpwd->text();
+        dialog->spgen->click();
+        QCOMPARE(dialog->edtpwd->text().size(), 40);
+        QVERIFY(dialog->edtpwd->text() != first);  // 1e-40 chance of a repeat
+    }
+
+    void blankUserOrPasswordIsRefused_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("blank user") << QStringLiteral("   ") << QStringLiteral("pw");
+        QTest::newRow("blank password") << QStringLiteral("bob") << QStringLiteral(" \t ");
+        QTest::newRow("both empty") << QString() << QString();
+    }
+    void blankUserOrPasswordIsRefused() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        fill(user, password, QStringLiteral("url"));
+        dialog->splog->click();
+        QCOMPARE(shownTitlesAndTexts(),
+                 QStringList{QStringLiteral("Information / You must at least enter a username and password !")});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->edturl->text(), QStringLiteral("url"));
+        QCOMPARE(f->rowCount(), 0);
+        QVERIFY(f->stored().empty());
+    }
+
+    void addStoresAsTypedAndAppendsAMaskedRow() {
+        f->storeEntry(QStringLiteral("first"), QStringLiteral("p1"));
+        f->open(f->keyId);
+        fill(QStringLiteral(" bob "), QStringLiteral(" secret "), QString(), QStringLiteral("line one\nline two"));
+        dialog->splog->click();
+
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(f->main->isEnabled());
+        QCOMPARE(f->rowCount(), 2);
+        QTreeWidgetItem* row = f->row(1);
+        QCOMPARE(row->text(credentials::UserColumn), QStringLiteral(" bob "));
+        QCOMPARE(row->text(credentials::PasswordColumn), QStringLiteral("*******"));
+        QCOMPARE(credentials::rowPassword(row), QStringLiteral(" secret "));
+        QCOMPARE(credentials::rowImage(row), 30);
+        QCOMPARE(credentials::rowDescription(row), QStringLiteral("line one\r\nline two"));
+
+        const auto stored = f->stored();
+        QCOMPARE(stored.size(), size_t(2));
+        QCOMPARE(stored[1].id, QStringLiteral("1"));
+        QCOMPARE(credentials::rowDataId(row), QStringLiteral("1"));
+        QCOMPARE(stored[1].user, QStringLiteral(" bob "));
+        QCOMPARE(stored[1].password, QStringLiteral(" secret "));
+        QCOMPARE(stored[1].url, QString());
+        QCOMPARE(stored[1].description, QStringLiteral("line one\r\nline two"));
+        QCOMPARE(stored[1].fav, QStringLiteral("0"));
+    }
+
+    void reopeningEmptiesTheFieldsAndKeepsTheGenerator() {
+        setClasses(false, true, false, true);
+        dialog->splen->setValue(33);
+        fill(QStringLiteral("bob"), QStringLiteral("pw"), QStringLiteral("url"), QStringLiteral("d"));
+        dialog->splog->click();
+        f->panel->Addnewentry1->trigger();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->edtuser->text(), QString());
+        QCOMPARE(dialog->edtpwd->text(), QString());
+        QCOMPARE(dialog->edturl->text(), QString());
+        QCOMPARE(dialog->desc->toPlainText(), QString());
+        QCOMPARE(dialog->splen->value(), 33);
+        QVERIFY(!dialog->cnum->isChecked() && dialog->clower->isChecked() && dialog->csymb->isChecked());
+    }
+
+    void pasteButtonsReplaceTheirOwnField() {
+        fill(QStringLiteral("old"), QStringLiteral("keep"), QStringLiteral("url"));
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        dialog->SpeedButton1->click();
+        QCOMPARE(dialog->edtuser->text(), QStringLiteral("pasted"));
+        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("keep"));
+        QApplication::clipboard()->clear();
+        dialog->SpeedButton2->click();
+        QCOMPARE(dialog->edturl->text(), QString());
+    }
+};
+
+QTEST_MAIN(CredentialDialogTest)
+#include "CredentialDialogTest.moc"

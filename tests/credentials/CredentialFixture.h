@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/Forms.h"
+#include "app/TFrmMain.h"
+#include "credentials/CredentialPanel.h"
+#include "credentials/CredentialRow.h"
+#include "store/BulkOps.h"
+#include "store/StoreOps.h"
+#include "support/gui/AppFixture.h"
+#include "ui/MessageBox.h"
+
+#include "ui/FileDialogs.h"
+#include "ui/FlatButton.h"
+#include "ui/InputPrompt.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+#include <vector>
+
+// A signed-in account with one key file open in the main window, as a
+// double click on its node leaves it.
+class CredentialFixture {
+public:
+    const QString user = QStringLiteral("alice");
+    const QString keyId = QStringLiteral("0");
+
+    CredentialFixture() {
+        app.createProfile(user, QStringLiteral("pw"));
+        main = forms().main;
+        panel = main->credentialPanel();
+        list = panel->lstpwd();
+        store::insertKey(user, keyId, QStringLiteral("-1"), QStringLiteral("Mail"));
+        open(keyId);
+    }
+
+    void open(const QString& id) {
+        main->setCurrentParentId(id);
+        main->listPwdEntries(id);
+        main->showList();
+    }
+
+    // Stores a credential and returns its id; the list is not refreshed.
+    QString storeEntry(const QString& entryUser, const QString& password, const QString& url = {},
+                       const QString& description = {}, const QString& fav = QStringLiteral("0")) {
+        const QString id = store::nextFreeId(user, store::table::data, store::column::dataId);
+        store::insertEntry(id, user, keyId, entryUser, password, url, description);
+        if (fav != QLatin1String("0")) store::setEntryFavourite(user, id, fav);
+        return id;
+    }
+
+    std::vector<store::Credential> stored(const QString& id = QStringLiteral("0")) const {
+        return store::readCredentials(user, id);
+    }
+
+    QTreeWidgetItem* row(int i) const { return list->topLevelItem(i); }
+    int rowCount() const { return list->topLevelItemCount(); }
+
+    void select(std::initializer_list<int> rows) {
+        list->clearSelection();
+        for (int i : rows) row(i)->setSelected(true);
+    }
+
+    // Opens the list menu as a right click would, then closes it again.
+    void openMenu() {
+        panel->poplst()->popup(list->viewport()->mapToGlobal(QPoint(5, 5)));
+        panel->poplst()->hide();
+    }
+
+    // Keys reach the list as the user types them: window active, list focused.
+    bool focusList() {
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) return false;
+        list->setFocus();
+        return list->hasFocus();
+    }
+
+    AppFixture app;
+    TFrmMain* main = nullptr;
+    CredentialPanel* panel = nullptr;
+    QTreeWidget* list = nullptr;
+};
+
+inline QStringList shownTitlesAndTexts() {
+    QStringList shown;
+    for (const auto& message : ui::testing::takeShown()) shown << message.title + QStringLiteral(" / ") + message.text;
+    return shown;
+}
