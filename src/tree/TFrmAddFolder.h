@@ -2,9 +2,52 @@
 
 #include "ui/Form.h"
 
-// Name and colour of a new folder.
+#include <optional>
+
+class QComboBox;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+namespace ui {
+class BottomPanel;
+class FlatButton;
+}  // namespace ui
+
+// Name and colour of a new folder, asked modally. Duplicates, ids and the
+// store are the caller's business.
 class TFrmAddFolder : public ui::Form {
     Q_OBJECT
 public:
     explicit TFrmAddFolder(QWidget* parent = nullptr);
+
+    // Shows the dialog and returns once it has closed.
+    void showModal();
+    // Rebuilds the colour entries from the tree menu's "Folder color" submenu.
+    void refreshColors();
+
+    // The name as typed and the chosen entry's colour, if one was chosen.
+    QString folderName() const;
+    std::optional<int> chosenColour() const;
+
+    void splogClick();
+    void spcancelClick();
+
+    bool canceled = false;
+    bool added = false;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* edtname = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* combocol = nullptr;
+    ui::BottomPanel* pbottom = nullptr;
+    ui::FlatButton* spcancel = nullptr;
+    ui::FlatButton* splog = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormClose() override;
+
+private:
+    QEventLoop* modalLoop_ = nullptr;
 };

@@ -1,36 +1,355 @@
 #include "tree/TreePanel.h"
 
+#include "app/Forms.h"
 #include "app/TFrmMain.h"
+#include "credentials/TFrmAddPwd.h"
+#include "store/BulkOps.h"
+#include "store/StoreOps.h"
+#include "store/Text.h"
+#include "tree/CategoryTree.h"
+#include "tree/TFrmAddFolder.h"
+#include "tree/TreeMenu.h"
+#include "tree/TreeNodes.h"
+#include "tree/TreePlan.h"
+#include "tree/TreeWriteBack.h"
+#include "ui/Guard.h"
+#include "ui/InputPrompt.h"
+#include "ui/MessageBox.h"
+#include "ui/Process.h"
 
+#include <QHeaderView>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
-TreePanel::TreePanel(TFrmMain* main) : QObject(main), main_(main), treecat_(new QTreeWidget) {
-    treecat_->setObjectName(QStringLiteral("treecat"));
-    treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
-    popcat_ = new QMenu(treecat_);
-    popcat_->setObjectName(QStringLiteral("popcat"));
+namespace {
+
+void inform(const QString& title, const QString& text) { ui::showMessage(title, text, ui::Icon::Information); }
+void refuse(const QString& text) { ui::showMessage(QStringLiteral("Duplicate Entry"), text, ui::Icon::Error); }
+bool confirmed(const QString& text) {
+    return ui::showMessage(QStringLiteral("Delete folder tree"), text, ui::Icon::Question, ui::Buttons::YesNo) !=
+           ui::Answer::No;
 }
 
-TreePanel::~TreePanel() = default;
+const QString& tableOf(const QTreeWidgetItem* node) { return tree::isKeyNode(node) ? store::table::keys : store::table::folders; }
 
-void TreePanel::loadTree() { clear(); }
+// The process waits for a running pass before it ends.
+void registerShutdownWait() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ui::addShutdownStep([] {
+        if (TFrmMain* main = forms().main) main->treePanel()->waitForPass();
+    });
+}
+
+}  // namespace
+
+TreePanel::TreePanel(TFrmMain* main)
+    : QObject(main), main_(main), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_)) {
+    treecat_->setObjectName(QStringLiteral("treecat"));
+    treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
+    treecat_->setHeaderHidden(true);
+    treecat_->setColumnCount(1);
+    // Long labels scroll sideways instead of being cut off.
+    treecat_->header()->setStretchLastSection(false);
+    treecat_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    treecat_->setIndentation(19);
+    treecat_->setIconSize(QSize(16, 16));
+    treecat_->setSelectionMode(QAbstractItemView::SingleSelection);
+    treecat_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    treecat_->setAllColumnsShowFocus(true);
+    treecat_->setDragEnabled(true);
+    treecat_->setAcceptDrops(true);
+    treecat_->setDropIndicatorShown(false);
+    treecat_->setDragDropMode(QAbstractItemView::DragDrop);
+    treecat_->setDefaultDropAction(Qt::MoveAction);
+    treecat_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    treecat_->setExpandsOnDoubleClick(true);
+    treecat_->setContextMenuPolicy(Qt::CustomContextMenu);
+    treecat_->dropped = [this](const QPoint& point) { treecatDragDrop(point); };
+    treecat_->edited = [this](QTreeWidgetItem* node, QString& text) { treecatEdited(node, text); };
+
+    writeBack_ = new TreeWriteBack(treecat_, [this] { return userName(); }, this);
+    connectMenu();
+    registerShutdownWait();
+}
+
+TreePanel::~TreePanel() { waitForPass(); }
+
+void TreePanel::connectMenu() {
+    TreeMenu* m = menu_;
+    connect(treecat_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { popcat()->popup(treecat_->viewport()->mapToGlobal(point)); });
+    ui::connectGuarded(m->popcat, &QMenu::aboutToShow, this, [this] { popcatPopup(); });
+    const std::pair<QAction*, void (TreePanel::*)()> handlers[] = {
+        {m->Openselectedkey1, &TreePanel::Openselectedkey1Click},
+        {m->Addnewentry2, &TreePanel::Addnewentry2Click},
+        {m->Createrootfolder1, &TreePanel::Createrootfolder1Click},
+        {m->Createnewcategory1, &TreePanel::Createnewcategory1Click},
+        {m->Addkeyfile1, &TreePanel::Addkeyfile1Click},
+        {m->Createsubkeyfile1, &TreePanel::Createsubkeyfile1Click},
+        {m->Renamefolder1, &TreePanel::Renamefolder1Click},
+        {m->Renamekeyfile1, &TreePanel::Renamekeyfile1Click},
+        {m->Deletefolder1, &TreePanel::Deletefolder1Click},
+        {m->Deletekeyfile1, &TreePanel::Deletekeyfile1Click},
+        {m->Expandall1, &TreePanel::Expandall1Click},
+        {m->Collapseallfolders1, &TreePanel::Collapseallfolders1Click},
+        {m->Normal1, &TreePanel::Normal1Click},
+        {m->Blue1, &TreePanel::Blue1Click},
+        {m->Lightblue1, &TreePanel::Lightblue1Click},
+        {m->Green1, &TreePanel::Green1Click},
+        {m->Lime1, &TreePanel::Lime1Click},
+        {m->eal1, &TreePanel::eal1Click},
+        {m->Orange1, &TreePanel::Orange1Click},
+        {m->Red1, &TreePanel::Red1Click},
+        {m->Pink1, &TreePanel::Pink1Click},
+        {m->Purple1, &TreePanel::Purple1Click},
+    };
+    for (const auto& [action, handler] : handlers)
+        ui::connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    ui::connectGuarded(treecat_, &QTreeWidget::itemDoubleClicked, this, [this] { treecatDblClick(); });
+}
+
+QTreeWidget* TreePanel::treecat() const { return treecat_; }
+QMenu* TreePanel::popcat() const { return menu_->popcat; }
+QString TreePanel::userName() const { return main_->getUserName(); }
+
+QTreeWidgetItem* TreePanel::selectedNode() const {
+    const QList<QTreeWidgetItem*> selected = treecat_->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+// ---- loading ---------------------------------------------------------------
+
+void TreePanel::loadTree() {
+    clear();
+    writeBack_->discardRemovals();
+    const QString user = userName();
+    const std::vector<tree::PlannedNode> plan = tree::planTree(store::readFolders(user), store::readKeys(user));
+    std::vector<QTreeWidgetItem*> placed;
+    placed.reserve(plan.size());
+    for (const tree::PlannedNode& planned : plan) {
+        QTreeWidgetItem* node = tree::newNode(planned.label, planned.image, planned.id);
+        if (planned.parent < 0)
+            treecat_->addTopLevelItem(node);
+        else
+            placed[std::size_t(planned.parent)]->addChild(node);
+        placed.push_back(node);
+    }
+}
 
 void TreePanel::clear() {
     waitForPass();
     treecat_->clear();
 }
 
-void TreePanel::synchroCategories() {}
+QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
+    for (QTreeWidgetItemIterator it(treecat_); *it; ++it)
+        if (tree::hasTag(*it) && !tree::isKeyNode(*it) && tree::tagId(*it) == id) return *it;
+    return nullptr;
+}
 
-bool TreePanel::getRun() const { return false; }
+int TreePanel::getNodeIndex(const QTreeWidgetItem* node) { return tree::depth(node); }
 
-void TreePanel::waitForPass() {}
+// ---- write-back ------------------------------------------------------------
 
-QTreeWidgetItem* TreePanel::findFolderNode(const QString&) const { return nullptr; }
+void TreePanel::synchroCategories() { writeBack_->request(); }
+bool TreePanel::getRun() const { return writeBack_->running(); }
+void TreePanel::waitForPass() { writeBack_->wait(); }
 
-int TreePanel::getNodeIndex(const QTreeWidgetItem* node) {
-    int depth = 0;
-    for (const QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++depth;
-    return depth;
+// ---- menu ------------------------------------------------------------------
+
+void TreePanel::popcatPopup() { menu_->showFor(selectedNode()); }
+
+std::optional<std::pair<QString, int>> TreePanel::askFolder() const {
+    TFrmAddFolder* dialog = forms().addFolder;
+    dialog->centreOver(main_);
+    dialog->showModal();
+    if (dialog->canceled) return std::nullopt;
+    return std::make_pair(dialog->folderName(), dialog->chosenColour().value_or(0));
+}
+
+std::optional<QString> TreePanel::askKeyName() const {
+    std::optional<QString> name =
+        ui::askText(QStringLiteral("Key file name"), QStringLiteral("Choose a name for the new key file."), 255);
+    if (!name || store::isBlank(*name)) return std::nullopt;
+    return name;
+}
+
+// The node joins the tree only once its row is stored, so that every node
+// carries a tag and a row.
+void TreePanel::addFolderNode(QTreeWidgetItem* parent, const QString& name, int colour) {
+    const QString user = userName();
+    const QString id = store::nextFreeId(user, store::table::folders, store::column::folderId);
+    const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
+    if (store::nameExists(user, parentId, name, store::table::folders))
+        return refuse(name + (parent ? QStringLiteral(" already exists at this place, choose another name !")
+                                     : QStringLiteral(" is already in the root, choose another name !")));
+    const int depth = parent ? getNodeIndex(parent) + 1 : 0;
+    store::insertFolder(user, id, parentId, QString::number(depth), name, QString::number(colour));
+    QTreeWidgetItem* node = tree::newNode(name, colour, id);
+    if (parent)
+        parent->addChild(node);
+    else
+        treecat_->addTopLevelItem(node);
+}
+
+void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
+    const QString user = userName();
+    const QString id = store::nextFreeId(user, store::table::keys, store::column::keyId);
+    const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
+    if (store::nameExists(user, parentId, name, store::table::keys))
+        return refuse(name + (parent ? QStringLiteral(" already exists at this place, choose another name !")
+                                     : QStringLiteral(" is already in the root, choose another name !")));
+    store::insertKey(user, id, parentId, name);
+    QTreeWidgetItem* node = tree::newNode(name, tree::keyImage, id);
+    if (parent)
+        parent->addChild(node);
+    else
+        treecat_->addTopLevelItem(node);
+}
+
+void TreePanel::Createrootfolder1Click() {
+    if (const auto folder = askFolder()) addFolderNode(nullptr, folder->first, folder->second);
+}
+
+void TreePanel::Createnewcategory1Click() {
+    QTreeWidgetItem* parent = selectedNode();
+    if (!parent)
+        return inform(QStringLiteral("No parent"), QStringLiteral("To create a subfolder you must select the parent folder !"));
+    if (tree::isKeyNode(parent))
+        return inform(QStringLiteral("Not a folder"),
+                      QStringLiteral("You can't create a sub folder with a key file as parent !"));
+    if (const auto folder = askFolder()) addFolderNode(parent, folder->first, folder->second);
+}
+
+void TreePanel::Addkeyfile1Click() {
+    if (const auto name = askKeyName()) addKeyNode(nullptr, *name);
+}
+
+void TreePanel::Createsubkeyfile1Click() {
+    QTreeWidgetItem* parent = selectedNode();
+    if (!parent) return;
+    if (tree::isKeyNode(parent))
+        return inform(QStringLiteral("Not a folder"), QStringLiteral("You can't create a sub key with a key file as parent !"));
+    if (const auto name = askKeyName()) addKeyNode(parent, *name);
+}
+
+void TreePanel::setFolderColor(int colour) {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node)
+        return inform(QStringLiteral("No target"), QStringLiteral("You must select a folder before changing its color !"));
+    store::updateFolder(userName(), tree::tagId(node), tree::label(node), QString::number(colour));
+    tree::setImageIndex(node, colour);
+}
+
+void TreePanel::Renamefolder1Click() {
+    if (QTreeWidgetItem* node = selectedNode()) treecat_->editItem(node, 0);
+}
+
+void TreePanel::Renamekeyfile1Click() { Renamefolder1Click(); }
+
+void TreePanel::removeNode(QTreeWidgetItem* node) {
+    QStringList keyIds;
+    for (const QTreeWidgetItem* removed : tree::subtree(node))
+        if (tree::isKeyNode(removed)) keyIds << tree::tagId(removed);
+    if (keyIds.contains(main_->currentParentId)) main_->showSafe();
+    delete node;
+    // Their credentials leave the store with the rows of the key files.
+    writeBack_->forgetKeys(keyIds);
+    synchroCategories();
+}
+
+void TreePanel::Deletefolder1Click() {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node) return;
+    if (!confirmed(QStringLiteral("This action will delete definitively the folder, its sub folders and key files. "
+                                  "Are you sure ?")))
+        return;
+    removeNode(node);
+}
+
+void TreePanel::Deletekeyfile1Click() {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node) return;
+    if (!confirmed(QStringLiteral("This action will delete definitively the selected key file Are you sure ?"))) return;
+    removeNode(node);
+}
+
+void TreePanel::Openselectedkey1Click() {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node || !tree::isKeyNode(node)) return;
+    const QString id = tree::tagId(node);
+    main_->setCurrentParentId(id);
+    main_->listPwdEntries(id);
+    main_->showList();
+}
+
+void TreePanel::treecatDblClick() { Openselectedkey1Click(); }
+
+void TreePanel::Addnewentry2Click() {
+    Openselectedkey1Click();
+    TFrmAddPwd* dialog = forms().addPwd;
+    dialog->centreOver(main_);
+    dialog->show();
+}
+
+void TreePanel::Expandall1Click() { treecat_->expandAll(); }
+void TreePanel::Collapseallfolders1Click() { treecat_->collapseAll(); }
+
+// ---- drag and drop, rename ------------------------------------------------
+
+void TreePanel::treecatDragDrop(const QPoint& point) {
+    QTreeWidgetItem* dragged = selectedNode();
+    if (!dragged) return;
+    QTreeWidgetItem* target = nullptr;
+    const CategoryTree::HitPart part = treecat_->hitTest(point, &target);
+    if (!target || tree::isKeyNode(target)) return;
+    if (store::nameExists(userName(), tree::tagId(target), tree::label(dragged), tableOf(dragged)))
+        return refuse(tree::label(dragged) + QStringLiteral(" is already located at this place, please choose another place !"));
+    // The indentation of a row counts as the row's folder, as its label does.
+    using Part = CategoryTree::HitPart;
+    if (part != Part::Label && part != Part::Icon && part != Part::Indent) return;
+    for (QTreeWidgetItem* up = target; up; up = up->parent())
+        if (up == dragged) return;
+    if (dragged->parent() == target) return;
+    moveNode(dragged, target);
+    target->setExpanded(true);
+}
+
+// Stored first, as one transaction for a folder and every folder below it,
+// so that a failed move leaves the node where the store has it.
+void TreePanel::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
+    const QString user = userName();
+    const QString id = tree::tagId(node);
+    const QString targetId = tree::tagId(target);
+    if (tree::isKeyNode(node)) {
+        store::moveKey(user, id, targetId);
+    } else {
+        const int shift = getNodeIndex(target) + 1 - getNodeIndex(node);
+        std::vector<store::FolderDepth> depths;
+        for (const QTreeWidgetItem* below : tree::subtree(node))
+            if (!tree::isKeyNode(below)) depths.push_back({tree::tagId(below), QString::number(getNodeIndex(below) + shift)});
+        store::moveFolderTree(user, id, targetId, depths);
+    }
+    QTreeWidgetItem* from = node->parent();
+    if (from)
+        from->removeChild(node);
+    else
+        treecat_->takeTopLevelItem(treecat_->indexOfTopLevelItem(node));
+    target->addChild(node);
+    treecat_->setCurrentItem(node);
+}
+
+void TreePanel::treecatEdited(QTreeWidgetItem* node, QString& text) {
+    const QString user = userName();
+    if (store::nameExists(user, tree::parentTagId(node), text, tableOf(node))) {
+        refuse(text + QStringLiteral(" is already chosen at this place, please choose another name !"));
+        text = tree::label(node);
+        return;
+    }
+    if (tree::isKeyNode(node))
+        store::renameKey(user, tree::tagId(node), text);
+    else
+        store::updateFolder(user, tree::tagId(node), text, QString::number(tree::imageIndex(node)));
 }

@@ -2,18 +2,26 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
 
 class QMenu;
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CategoryTree;
 class TFrmMain;
+class TreeMenu;
+class TreeWriteBack;
 
 // The folder tree of the main window: loading, the tree menu's commands,
-// drag-and-drop, renaming and the write-back worker.
+// drag-and-drop, renaming and the write-back.
 class TreePanel : public QObject {
     Q_OBJECT
 public:
-    // Creates the tree view `treecat`; the main window places it.
+    // Creates the tree view `treecat` and its menu `popcat`; the main window
+    // places the view.
     explicit TreePanel(TFrmMain* main);
     ~TreePanel() override;
 
@@ -27,11 +35,56 @@ public:
     QTreeWidgetItem* findFolderNode(const QString& id) const;
     static int getNodeIndex(const QTreeWidgetItem* node);
 
-    QTreeWidget* treecat() const { return treecat_; }
-    QMenu* popcat() const { return popcat_; }
+    QTreeWidget* treecat() const;
+    CategoryTree* categoryTree() const { return treecat_; }
+    QMenu* popcat() const;
+    TreeMenu* menu() const { return menu_; }
+
+    // Handlers.
+    void popcatPopup();
+    void Createrootfolder1Click();
+    void Createnewcategory1Click();
+    void Addkeyfile1Click();
+    void Createsubkeyfile1Click();
+    void setFolderColor(int colour);
+    void Normal1Click() { setFolderColor(0); }
+    void Blue1Click() { setFolderColor(1); }
+    void Lightblue1Click() { setFolderColor(3); }
+    void Green1Click() { setFolderColor(2); }
+    void Lime1Click() { setFolderColor(4); }
+    void eal1Click() { setFolderColor(7); }
+    void Orange1Click() { setFolderColor(9); }
+    void Red1Click() { setFolderColor(6); }
+    void Pink1Click() { setFolderColor(5); }
+    void Purple1Click() { setFolderColor(8); }
+    void Renamefolder1Click();
+    void Renamekeyfile1Click();
+    void Deletefolder1Click();
+    void Deletekeyfile1Click();
+    void Openselectedkey1Click();
+    void treecatDblClick();
+    void Addnewentry2Click();
+    void Expandall1Click();
+    void Collapseallfolders1Click();
+    void treecatDragOver() {}  // the view accepts every drag itself
+    void treecatDragDrop(const QPoint& point);
+    void treecatEdited(QTreeWidgetItem* node, QString& text);
 
 private:
+    void connectMenu();
+    QTreeWidgetItem* selectedNode() const;
+    QString userName() const;
+    // Shows the add-folder dialog; the typed name and the colour, or nothing
+    // when it was cancelled.
+    std::optional<std::pair<QString, int>> askFolder() const;
+    std::optional<QString> askKeyName() const;
+    void addFolderNode(QTreeWidgetItem* parent, const QString& name, int colour);
+    void addKeyNode(QTreeWidgetItem* parent, const QString& name);
+    void removeNode(QTreeWidgetItem* node);
+    void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target);
+
     TFrmMain* main_;
-    QTreeWidget* treecat_;
-    QMenu* popcat_ = nullptr;
+    CategoryTree* treecat_;
+    TreeMenu* menu_;
+    TreeWriteBack* writeBack_;
 };

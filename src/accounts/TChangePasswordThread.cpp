@@ -1,0 +1,147 @@
+#include "accounts/TChangePasswordThread.h"
+
+#include "accounts/TFrmChangePwd.h"
+#include "app/Forms.h"
+#include "app/TFrmMain.h"
+#include "store/PasswordRekey.h"
+#include "store/Session.h"
+#include "ui/MessageBox.h"
+
+#include <QEventLoop>
+#include <QMutex>
+#include <QPointer>
+
+namespace {
+
+QMutex pausesMutex;
+ChangePasswordPauses configuredPauses;
+
+// The running change, if any; main thread only.
+QPointer<TChangePasswordThread>& runningChange() {
+    static QPointer<TChangePasswordThread> change;
+    return change;
+}
+
+// Turns the store's progress reports into steps on the progress window's bars.
+class BarProgress : public store::RekeyProgress {
+public:
+    BarProgress(TFrmChangePwd* window, const ChangePasswordPauses& pauses,
+                std::function<void(const std::function<void()>&)> synchronised)
+        : window_(window), pauses_(pauses), synchronised_(std::move(synchronised)) {}
+
+    void passwordRewritten() override {
+        synchronised_([w = window_] {
+            w->setRowPosition(100);
+            w->setPhase(1);
+        });
+        QThread::msleep(ulong(pauses_.afterPassword));
+        synchronised_([w = window_] { w->setRowPosition(0); });
+    }
+
+    void tableStarted(store::RekeyTable, int rows) override {
+        synchronised_([w = window_, rows] { w->setRowMaximum(rows); });
+    }
+
+    void rowDone(store::RekeyTable table) override {
+        synchronised_([w = window_] { w->stepRow(); });
+        QThread::msleep(ulong(rowPause(table)));
+    }
+
+    void tableDone(store::RekeyTable table) override {
+        // Phases 2, 3 and 4 follow the password step's phase 1.
+        const int phase = int(table) + 2;
+        synchronised_([w = window_, phase] { w->setPhase(phase); });
+        QThread::msleep(ulong(pauses_.afterTable));
+        synchronised_([w = window_] { w->setRowPosition(0); });
+    }
+
+private:
+    int rowPause(store::RekeyTable table) const {
+        switch (table) {
+        case store::RekeyTable::Folders: return pauses_.perFolder;
+        case store::RekeyTable::Keys: return pauses_.perKey;
+        case store::RekeyTable::Credentials: return pauses_.perCredential;
+        }
+        return 0;
+    }
+
+    TFrmChangePwd* window_;
+    ChangePasswordPauses pauses_;
+    std::function<void(const std::function<void()>&)> synchronised_;
+};
+
+}  // namespace
+
+ChangePasswordPauses ChangePasswordPauses::current() {
+    QMutexLocker lock(&pausesMutex);
+    return configuredPauses;
+}
+
+void ChangePasswordPauses::set(const ChangePasswordPauses& pauses) {
+    QMutexLocker lock(&pausesMutex);
+    configuredPauses = pauses;
+}
+
+TChangePasswordThread::TChangePasswordThread(TFrmChangePwd* window) : window_(window) {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TChangePasswordThread::startChange() {
+    runningChange() = this;
+    start(QThread::HighestPriority);
+}
+
+bool TChangePasswordThread::changing() {
+    const QPointer<TChangePasswordThread>& change = runningChange();
+    return change && !change->isFinished();
+}
+
+void TChangePasswordThread::waitForChange() {
+    const QPointer<TChangePasswordThread> change = runningChange();
+    if (!change) return;
+    QEventLoop loop;
+    connect(change, &QThread::finished, &loop, &QEventLoop::quit);
+    if (change->isFinished()) return;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TChangePasswordThread::synchronised(const std::function<void()>& step) {
+    QMetaObject::invokeMethod(window_, step, Qt::BlockingQueuedConnection);
+}
+
+QString TChangePasswordThread::rekey(QString& newKey) {
+    const ChangePasswordPauses pauses = ChangePasswordPauses::current();
+    QThread::msleep(ulong(pauses.beforeStart));
+    try {
+        synchronised([w = window_] { w->setPhaseMaximum(4); });
+        BarProgress progress(window_, pauses, [this](const std::function<void()>& step) { synchronised(step); });
+        const store::Session& session = store::Session::instance();
+        newKey = store::rekeyAccount(session.userName(), session.key(), newPwd, progress);
+        return {};
+    } catch (const std::exception& error) {
+        return QString::fromStdString(error.what());
+    }
+}
+
+void TChangePasswordThread::run() {
+    QString newKey;
+    const QString failure = rekey(newKey);
+    if (failure.isEmpty()) {
+        synchronised([] {
+            ui::showMessage(QStringLiteral("Success"), QStringLiteral("The password was successfully changed !"),
+                            ui::Icon::Information);
+        });
+    }
+    // The session changes on the main thread, before the windows are
+    // enabled again, so nothing runs under a key the database no longer has.
+    synchronised([w = window_, failure, newKey] {
+        if (failure.isEmpty()) forms().main->setCypKey(newKey);
+        w->finishChange();
+        if (!failure.isEmpty())
+            ui::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("The password was not changed; your data stays under the current "
+                                           "password.\r\n") +
+                                failure,
+                            ui::Icon::Error);
+    });
+}

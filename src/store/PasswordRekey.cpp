@@ -1,0 +1,78 @@
+#include "PasswordRekey.h"
+
+#include "Cipher.h"
+#include "Database.h"
+#include "DatabasePath.h"
+#include "Digest.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+// How one table's enciphered columns are found and rewritten.
+struct RekeyedTable {
+    RekeyTable table;
+    QString select;          // id column first, then the enciphered columns
+    QString update;          // enciphered columns, then user name and id
+    int cipheredColumns;
+};
+
+const RekeyedTable rekeyedTables[] = {
+    {RekeyTable::Folders, QStringLiteral("SELECT folder_id, name FROM folders WHERE user_id = ?"),
+     QStringLiteral("UPDATE folders SET name = ? WHERE user_id = ? AND folder_id = ?"), 1},
+    {RekeyTable::Keys, QStringLiteral("SELECT key_id, name FROM keys WHERE user_id = ?"),
+     QStringLiteral("UPDATE keys SET name = ? WHERE user_id = ? AND key_id = ?"), 1},
+    {RekeyTable::Credentials,
+     QStringLiteral("SELECT data_id, username, password, url, description FROM data WHERE user_id = ?"),
+     QStringLiteral("UPDATE data SET username = ?, password = ?, url = ?, description = ? "
+                    "WHERE user_id = ? AND data_id = ?"),
+     4},
+};
+
+// The change works on the database as it is: a missing file is an error,
+// not a reason to create an empty one.
+void requireDatabaseFile() {
+    if (!QFile::exists(databasePath()))
+        throw DatabaseError(QStringLiteral("open"), SQLITE_CANTOPEN,
+                            QStringLiteral("unable to open database file ") + databasePath());
+}
+
+void rekeyTable(const RekeyedTable& spec, Connection& queries, Connection& updates, const QString& userName,
+                const QString& oldKey, const QString& newKey, RekeyProgress& progress) {
+    const ResultSet rows = queries.query(spec.select, {userName});
+    progress.tableStarted(spec.table, rows.rowCount());
+    Statement update(updates, spec.update);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList values;
+        for (int column = 1; column <= spec.cipheredColumns; ++column)
+            values << encryptWithKey(decryptWithKey(rows.fieldAt(row, column), oldKey), newKey);
+        values << userName << rows.fieldAt(row, 0);
+        update.run(values);
+        progress.rowDone(spec.table);
+    }
+    progress.tableDone(spec.table);
+}
+
+}  // namespace
+
+QString rekeyAccount(const QString& userName, const QString& oldKey, const QString& newPassword,
+                     RekeyProgress& progress) {
+    requireDatabaseFile();
+    Connection queries(databasePath());
+    Connection updates(databasePath());
+    const QString newKey = sessionKey(userName, newPassword);
+
+    Transaction transaction(updates);
+    updates.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
+                    {passwordHash(newPassword), accountId(userName)});
+    progress.passwordRewritten();
+    for (const RekeyedTable& spec : rekeyedTables)
+        rekeyTable(spec, queries, updates, userName, oldKey, newKey, progress);
+    transaction.commit();
+    return newKey;
+}
+
+}  // namespace store

@@ -1,0 +1,86 @@
+#include "tree/CategoryTree.h"
+
+#include "ui/Guard.h"
+
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Commits a confirmed edit through the owner's handler; Escape never gets here.
+class RenameDelegate : public QStyledItemDelegate {
+public:
+    explicit RenameDelegate(CategoryTree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QTreeWidgetItem* node = tree_->itemFromIndex(index);
+        if (!line || !node) return;
+        QString text = line->text();
+        bool handled = !tree_->edited;
+        if (tree_->edited)
+            ui::guarded([&] {
+                tree_->edited(node, text);
+                handled = true;
+            });
+        if (handled) node->setText(0, text);
+    }
+
+private:
+    CategoryTree* tree_;
+};
+
+}  // namespace
+
+CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent) {
+    setItemDelegate(new RenameDelegate(this));
+}
+
+CategoryTree::HitPart CategoryTree::hitTest(const QPoint& point, QTreeWidgetItem** item) const {
+    // The row under the point, also right of the column's end.
+    QTreeWidgetItem* node = itemAt(QPoint(0, point.y()));
+    if (item) *item = node;
+    if (!node) return HitPart::Nowhere;
+    const QRect cell = visualItemRect(node);  // starts after the indentation and the button
+    if (point.x() < cell.left()) {
+        const bool hasButton = node->childCount() > 0 && (node->parent() || rootIsDecorated());
+        return hasButton && point.x() >= cell.left() - indentation() ? HitPart::Button : HitPart::Indent;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    option.text = node->text(0);
+    option.icon = node->icon(0);
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.decorationSize = iconSize().isValid() ? iconSize() : QSize(16, 16);
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    if (point.x() < text.left()) return HitPart::Icon;
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int labelRight = text.left() + fontMetrics().horizontalAdvance(node->text(0)) + 2 * textMargin;
+    return point.x() < labelRight ? HitPart::Label : HitPart::RightOfLabel;
+}
+
+void CategoryTree::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void CategoryTree::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void CategoryTree::dropEvent(QDropEvent* event) {
+    // Reported as a copy so that the view never removes the dragged rows:
+    // the owner has moved the node itself.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const QPoint point = event->position().toPoint();
+    if (dropped) ui::guarded([&] { dropped(point); });
+}
+
+void CategoryTree::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}

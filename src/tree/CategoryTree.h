@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <functional>
+
+// The tree view `treecat`: tells which part of a row a point falls on, hands
+// drops and confirmed in-place edits to its owner instead of moving or
+// renaming items itself, and leaves the selection alone on a right-click.
+class CategoryTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum class HitPart { Nowhere, Indent, Button, Icon, Label, RightOfLabel };
+
+    explicit CategoryTree(QWidget* parent = nullptr);
+
+    // `point` in viewport coordinates; the item under it, if any.
+    HitPart hitTest(const QPoint& point, QTreeWidgetItem** item = nullptr) const;
+
+    // The owner's handlers. `edited` may replace the text to refuse the edit;
+    // the label takes the text as it is left unless the handler throws.
+    std::function<void(const QPoint&)> dropped;
+    std::function<void(QTreeWidgetItem*, QString&)> edited;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};

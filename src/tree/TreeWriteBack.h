@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tree/TSynchroCat.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QTreeWidget;
+
+// Brings the store in line with the tree through one TSynchroCat pass at a
+// time, and lets the main thread wait for a running pass.
+class TreeWriteBack : public QObject {
+    Q_OBJECT
+public:
+    TreeWriteBack(QTreeWidget* tree, std::function<QString()> userName, QObject* parent);
+    ~TreeWriteBack() override;
+
+    // The credentials of these key files go with the next stored pass.
+    void forgetKeys(const QStringList& keyIds);
+    // A reload shows the store again, removals not yet stored included.
+    void discardRemovals();
+    // Starts a pass unless one is running: a request during a pass is dropped.
+    void request();
+    // From acceptance until the closing step has enabled the tree again.
+    bool running() const { return running_; }
+    // Serves the pass's synchronised steps until the worker has finished;
+    // user input waits meanwhile.
+    void wait();
+
+private:
+    TSynchroCat::Snapshot beginPass();
+    void endPass(bool stored);
+
+    QPointer<QTreeWidget> tree_;
+    std::function<QString()> userName_;
+    QPointer<TSynchroCat> synchroThread;
+    bool running_ = false;
+    QStringList removedKeyIds_;
+    QStringList passKeyIds_;
+};

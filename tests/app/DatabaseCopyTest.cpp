@@ -1,0 +1,176 @@
+#include "accounts/TFrmDelete.h"
+#include "app/DatabaseCopy.h"
+#include "app/TFrmMain.h"
+#include "app/TFrmSet.h"
+#include "store/Database.h"
+#include "store/Digest.h"
+#include "support/gui/AppFixture.h"
+#include "ui/FileDialogs.h"
+#include "ui/FlatButton.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool hasUser(const QString& path, const QString& user) {
+    store::Connection connection(path);
+    return connection.query(QStringLiteral("SELECT * FROM users WHERE userid = ?"), {store::accountId(user)})
+               .rowCount() == 1;
+}
+
+enum class Countdown { NoWay, Yes };
+
+// Answers the countdown window the import opens; a check that fails leaves
+// it through "No way" so the test ends instead of waiting.
+void answerCountdown(Countdown answer, QString* caption = nullptr, QString* warning = nullptr) {
+    whenIdle([=] {
+        TFrmDelete* countdown = forms().deleteConfirm;
+        QVERIFY(countdown->isVisible());
+        QCOMPARE(countdown->mode, QStringLiteral("2"));
+        if (caption) *caption = countdown->windowTitle();
+        if (warning) *warning = countdown->Label1->text();
+        if (answer == Countdown::Yes) {
+            for (int n = 0; n < 10; ++n) countdown->TimerTimer();
+            countdown->spok->click();
+        }
+        if (countdown->isVisible()) countdown->SpeedButton1->click();
+    });
+}
+}  // namespace
+
+class DatabaseCopyTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<QTemporaryDir> elsewhere;
+
+    QString otherPath(const QString& name) const { return elsewhere->filePath(name); }
+
+    // A database of this program holding only "bob", made by the program.
+    QString otherDatabase() {
+        const QString ours = app->databaseFile();
+        const QByteArray saved = contents(ours);
+        QFile::remove(ours);
+        app->createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
+        forms().main->hide();
+        const QString copy = otherPath(QStringLiteral("backup.db"));
+        QFile::copy(ours, copy);
+        QFile::remove(ours);
+        writeFile(ours, saved);
+        return copy;
+    }
+
+private slots:
+    void init() {
+        app = std::make_unique<AppFixture>();
+        elsewhere = std::make_unique<QTemporaryDir>();
+        app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
+        forms().main->hide();
+    }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        app.reset();
+        elsewhere.reset();
+    }
+
+    void exportCancelledCopiesNothing() {
+        ui::testing::queueChooserReply(std::nullopt);
+        forms().settings->BitBtn2->click();
+        QVERIFY(ui::testing::takeShown().isEmpty());
+        QVERIFY(QDir(elsewhere->path()).isEmpty());
+    }
+
+    void exportReplacesAnExistingCopy() {
+        writeFile(otherPath(QStringLiteral("kfd.db")), "older copy");
+        ui::testing::queueChooserReply(elsewhere->path());
+        forms().settings->BitBtn2->click();
+        const QString target = QDir::toNativeSeparators(otherPath(QStringLiteral("kfd.db")));
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Success"));
+        QCOMPARE(shown[0].text, QStringLiteral("Database successfully exported to\r\n") + target);
+        QCOMPARE(shown[0].icon, ui::Icon::Information);
+        QVERIFY(hasUser(otherPath(QStringLiteral("kfd.db")), QStringLiteral("alice")));
+    }
+
+    void exportFailureSaysSo() {
+        ui::testing::queueChooserReply(otherPath(QStringLiteral("no such folder")));
+        forms().settings->BitBtn2->click();
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title + "|" + shown[0].text, QStringLiteral("Error|Unknown error while exporting the database"));
+    }
+
+    void importDeclinedLeavesTheDatabase_data() {
+        QTest::addColumn<bool>("noWay");
+        QTest::newRow("No way") << true;
+        QTest::newRow("file dialog cancelled") << false;
+    }
+    void importDeclinedLeavesTheDatabase() {
+        QFETCH(bool, noWay);
+        const QByteArray before = contents(app->databaseFile());
+        QString caption;
+        QString warning;
+        answerCountdown(noWay ? Countdown::NoWay : Countdown::Yes, &caption, &warning);
+        if (!noWay) ui::testing::queueChooserReply(std::nullopt);
+        forms().settings->BitBtn1->click();
+        QVERIFY(ui::testing::takeShown().isEmpty());
+        QCOMPARE(contents(app->databaseFile()), before);
+        QCOMPARE(caption, QStringLiteral("Delete  account."));  // no session open
+        QVERIFY(warning.startsWith(QStringLiteral("WARNING : This action will overwrite the entire database")));
+    }
+
+    void importRefusesWhatIsNotOurDatabase_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text file") << QByteArray("just some text\n");
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void importRefusesWhatIsNotOurDatabase() {
+        QFETCH(QByteArray, bytes);
+        writeFile(otherPath(QStringLiteral("offered.db")), bytes);
+        const QByteArray before = contents(app->databaseFile());
+        answerCountdown(Countdown::Yes);
+        ui::testing::queueChooserReply(otherPath(QStringLiteral("offered.db")));
+        forms().settings->BitBtn1->click();
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QVERIFY(shown[0].text.contains(QStringLiteral("is not a Korvane Keyfold database")));
+        QCOMPARE(shown[0].icon, ui::Icon::Error);
+        QCOMPARE(contents(app->databaseFile()), before);
+    }
+
+    void importReplacesTheDatabase() {
+        const QString source = otherDatabase();
+        answerCountdown(Countdown::Yes);
+        ui::testing::queueChooserReply(source);
+        forms().settings->BitBtn1->click();
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Success"));
+        QCOMPARE(shown[0].text, QStringLiteral("Database successfully imported to\r\n") +
+                                    QDir::toNativeSeparators(app->databaseFile()));
+        QVERIFY(hasUser(app->databaseFile(), QStringLiteral("bob")));
+        QVERIFY(!hasUser(app->databaseFile(), QStringLiteral("alice")));
+        QCOMPARE(QDir(app->folder()).entryList({QStringLiteral("kfd*")}, QDir::Files), QStringList{"kfd.db"});
+    }
+};
+
+QTEST_MAIN(DatabaseCopyTest)
+#include "DatabaseCopyTest.moc"

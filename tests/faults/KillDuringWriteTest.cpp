@@ -1,0 +1,171 @@
+// Kills a process in the middle of store operations that must be all or
+// nothing, again and again at random moments, and checks after each kill
+// that the database is sound and holds exactly the state before or after the
+// step that was running: never a mix.
+#include "FaultScenarios.h"
+
+#include "store/Database.h"
+#include "store/DatabasePath.h"
+#include "store/Schema.h"
+#include "store/Session.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Kills per scenario; raise with KEYFOLD_FAULT_KILLS for a longer run.
+int killCount() {
+    const int fromEnvironment = qEnvironmentVariableIntValue("KEYFOLD_FAULT_KILLS");
+    return fromEnvironment > 0 ? fromEnvironment : 20;
+}
+
+QString tableDump(store::Connection& connection, const QString& table) {
+    const store::ResultSet rows = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    QStringList lines;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < rows.columnCount(); ++c) fields << rows.fieldAt(r, c);
+        lines << fields.join(u'|');
+    }
+    return table + u'\n' + lines.join(u'\n');
+}
+
+// Every row of every table, in stored order.
+QString databaseDump(const QString& path) {
+    store::Connection connection(path);
+    QString dump;
+    for (const char* table : {"users", "folders", "keys", "data"}) dump += tableDump(connection, QString::fromLatin1(table)) + u'\n';
+    return dump;
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + name, to + name)) return false;
+    return true;
+}
+
+// The prepared starting state of a scenario and the state after each of its
+// steps, worked out in this process with the same store code.
+class ExpectedStates {
+public:
+    explicit ExpectedStates(const faults::Scenario& scenario) : scenario_(scenario) {
+        store::setDatabaseFolder(start_.path());
+        scenario_.prepare();
+        store::setDatabaseFolder(reference_.path());
+        copyFolder(startFolder(), referenceFolder());
+        states_.push_back(databaseDump(referenceFolder() + "kfd.db"));
+    }
+    QString startFolder() const { return start_.path() + u'/'; }
+    // The state after `steps` steps.
+    const QString& after(int steps) {
+        store::setDatabaseFolder(reference_.path());
+        while (int(states_.size()) <= steps) {
+            scenario_.runStep(int(states_.size()) - 1);
+            states_.push_back(databaseDump(referenceFolder() + "kfd.db"));
+        }
+        return states_[size_t(steps)];
+    }
+
+private:
+    QString referenceFolder() const { return reference_.path() + u'/'; }
+    const faults::Scenario& scenario_;
+    QTemporaryDir start_, reference_;
+    std::vector<QString> states_;
+};
+
+struct KillOutcome {
+    int stepsDone = 0;
+    bool finished = false;
+    bool journalLeft = false;  // killed inside a write transaction
+};
+
+}  // namespace
+
+class KillDuringWriteTest : public QObject {
+    Q_OBJECT
+
+    std::map<QString, std::unique_ptr<ExpectedStates>> expected_;
+    QRandomGenerator random_{QRandomGenerator::global()->generate()};
+
+    KillOutcome runAndKill(const QString& scenario, const QString& folder, int delayMs) {
+        QProcess driver;
+        driver.start(QStringLiteral(KEYFOLD_FAULT_DRIVER), {scenario, folder});
+        KillOutcome outcome;
+        if (!driver.waitForStarted(10000) || !driver.waitForReadyRead(30000)) return outcome;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < delayMs && driver.state() == QProcess::Running)
+            driver.waitForFinished(int(delayMs - clock.elapsed()));
+        driver.kill();  // SIGKILL: no clean-up of any kind
+        driver.waitForFinished(10000);
+        for (const QByteArray& line : driver.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("done ")) outcome.stepsDone = line.mid(5).toInt() + 1;
+            if (line == "finished") outcome.finished = true;
+        }
+        outcome.journalLeft = QFile::exists(folder + "kfd.db-journal");
+        const QByteArray errors = driver.readAllStandardError();
+        if (!errors.isEmpty()) qWarning("driver: %s", errors.constData());
+        return outcome;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(QStringLiteral(KEYFOLD_FAULT_DRIVER)), "the fault driver is not built");
+        store::setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
+        faults::openSession();
+    }
+    void cleanupTestCase() { store::Session::instance().clear(); }
+
+    void killedWriteLeavesOldOrNewState_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("maxDelayMs");
+        QTest::newRow("tree write-back") << QStringLiteral("rewriteTree") << 120;
+        QTest::newRow("exchange-file import") << QStringLiteral("importExchangeFile") << 120;
+        QTest::newRow("account deletion") << QStringLiteral("deleteAccount") << 120;
+    }
+    void killedWriteLeavesOldOrNewState() {
+        QFETCH(QString, scenario);
+        QFETCH(int, maxDelayMs);
+        const faults::Scenario* steps = faults::findScenario(scenario);
+        QVERIFY(steps);
+        auto& states = expected_[scenario];
+        if (!states) states = std::make_unique<ExpectedStates>(*steps);
+
+        int midTransaction = 0;
+        int stepsSeen = 0;
+        for (int kill = 0; kill < killCount(); ++kill) {
+            QTemporaryDir run;
+            const QString folder = run.path() + u'/';
+            QVERIFY(copyFolder(states->startFolder(), folder));
+            const int delayMs = int(random_.bounded(maxDelayMs + 1));
+            const KillOutcome outcome = runAndKill(scenario, folder, delayMs);
+            QVERIFY2(!outcome.finished, "the driver ran to the end before it was killed: give it more steps");
+
+            const QString path = folder + "kfd.db";
+            {
+                store::Connection fresh(path);
+                QCOMPARE(fresh.query(QStringLiteral("PRAGMA integrity_check")).fieldAt(0, 0), QStringLiteral("ok"));
+            }
+            // The step announced last is in; the one after may or may not be.
+            const QString found = databaseDump(path);
+            const bool before = found == states->after(outcome.stepsDone);
+            const bool after = !before && found == states->after(outcome.stepsDone + 1);
+            QVERIFY2(before || after, qPrintable(QStringLiteral("kill %1 after %2 ms, %3 steps done: the database "
+                                                                "matches neither the state before nor after step %3")
+                                                     .arg(kill).arg(delayMs).arg(outcome.stepsDone)));
+            midTransaction += outcome.journalLeft ? 1 : 0;
+            stepsSeen += outcome.stepsDone;
+        }
+        qInfo("%s: %d kills survived, %d of them inside a write transaction, %d steps completed in all",
+              qPrintable(scenario), killCount(), midTransaction, stepsSeen);
+    }
+};
+
+QTEST_GUILESS_MAIN(KillDuringWriteTest)
+#include "KillDuringWriteTest.moc"

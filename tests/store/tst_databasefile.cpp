@@ -1,0 +1,150 @@
+#include "store/Database.h"
+#include "store/DatabaseFile.h"
+#include "store/Digest.h"
+#include "store/Schema.h"
+#include "support/core/TempDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace store;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList users(const QString& path) {
+    Connection connection(path);
+    const ResultSet rows = connection.query(QStringLiteral("SELECT userid FROM users ORDER BY userid"));
+    QStringList ids;
+    for (int r = 0; r < rows.rowCount(); ++r) ids << rows.fieldAt(r, 0);
+    return ids;
+}
+
+void addUser(const QString& path, const QString& name) {
+    Connection connection(path);
+    connection.execute(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {accountId(name), passwordHash(name)});
+}
+
+// Only the files a copy should leave behind.
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+}  // namespace
+
+class TestDatabaseFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDatabase> db_;
+    std::unique_ptr<QTemporaryDir> elsewhere_;
+
+    QString elsewhere(const QString& name) const { return elsewhere_->filePath(name); }
+
+    // A database of this program with one account, outside the database folder.
+    QString otherDatabase(const QString& user) {
+        const QString path = elsewhere(QStringLiteral("backup.db"));
+        {
+            Connection connection(path);
+            for (const QString& sql : {QStringLiteral("CREATE TABLE folders (folder_id, parent_id, child_index, "
+                                                      "user_id, color, name)"),
+                                       QStringLiteral("CREATE TABLE users (userid PRIMARY KEY, password)"),
+                                       QStringLiteral("CREATE TABLE keys (user_id, key_id, parent_id, name)"),
+                                       QStringLiteral("CREATE TABLE data (data_id, parent_id, user_id, username, "
+                                                      "password, url, description, fav)")})
+                connection.execute(sql);
+        }
+        addUser(path, user);
+        return path;
+    }
+
+private slots:
+    void init() {
+        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
+        db_ = std::make_unique<test::TempDatabase>();
+        elsewhere_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(db_->isValid() && elsewhere_->isValid());
+        ensureDatabase();
+        addUser(db_->path(), QStringLiteral("alice"));
+    }
+    void cleanup() {
+        db_.reset();
+        elsewhere_.reset();
+    }
+
+    void exportReplacesAnExistingCopy() {
+        writeFile(elsewhere(QStringLiteral("kfd.db")), "an older copy");
+        const QString target = exportDatabaseTo(elsewhere_->path());
+        QCOMPARE(target, QDir::toNativeSeparators(elsewhere(QStringLiteral("kfd.db"))));
+        QCOMPARE(users(target), QStringList{accountId(QStringLiteral("alice"))});
+        QCOMPARE(filesIn(elsewhere_->path()), QStringList{QStringLiteral("kfd.db")});
+    }
+
+    void exportTakesOnlyCommittedRowsWhileAnotherConnectionWrites() {
+        Connection writer(db_->path());
+        writer.begin();
+        writer.execute(QStringLiteral("INSERT INTO users VALUES ('pending', 'x')"));
+        const QString target = exportDatabaseTo(elsewhere_->path());
+        writer.rollback();
+        QCOMPARE(users(target), QStringList{accountId(QStringLiteral("alice"))});
+        Connection check(target);
+        QCOMPARE(check.query(QStringLiteral("PRAGMA integrity_check")).fieldAt(0, 0), QStringLiteral("ok"));
+    }
+
+    void exportWithoutDatabaseFailsAndLeavesNothing() {
+        QVERIFY(QFile::remove(db_->path()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, exportDatabaseTo(elsewhere_->path()));
+        QVERIFY(filesIn(elsewhere_->path()).isEmpty());
+        QVERIFY(!QFile::exists(db_->path()));
+    }
+
+    void importReplacesTheDatabase() {
+        const QString source = otherDatabase(QStringLiteral("bob"));
+        importDatabaseFrom(source);
+        QCOMPARE(users(db_->path()), QStringList{accountId(QStringLiteral("bob"))});
+        QCOMPARE(filesIn(db_->folder()), QStringList{QStringLiteral("kfd.db")});
+        QCOMPARE(users(source), QStringList{accountId(QStringLiteral("bob"))});  // the source stays as it was
+    }
+
+    void importRefusesWhatIsNotOurDatabase_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("database without the data table") << "three tables";
+        QTest::newRow("no such file") << "missing";
+    }
+    void importRefusesWhatIsNotOurDatabase() {
+        QFETCH(QString, kind);
+        QString source = elsewhere(QStringLiteral("offered.db"));
+        if (kind == "text")
+            writeFile(source, "this is not a database, whatever its name says\n");
+        else if (kind == "empty")
+            writeFile(source, QByteArray());
+        else if (kind == "three tables") {
+            source = otherDatabase(QStringLiteral("bob"));
+            Connection(source).execute(QStringLiteral("DROP TABLE data"));
+        }
+        const QByteArray before = contents(db_->path());
+        try {
+            importDatabaseFrom(source);
+            QFAIL("the file was taken");
+        } catch (const NotKeyfoldDatabase& refusal) {
+            QVERIFY(QString::fromStdString(refusal.what()).contains(QStringLiteral("folders, users, keys and data")));
+        }
+        QCOMPARE(contents(db_->path()), before);
+        QCOMPARE(filesIn(db_->folder()), QStringList{QStringLiteral("kfd.db")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_databasefile.moc"

@@ -1,0 +1,184 @@
+#include "TreeTestSupport.h"
+
+#include "store/Session.h"
+#include "tree/TSynchroCat.h"
+#include "ui/InputPrompt.h"
+#include "ui/Process.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+using namespace treetest;
+
+namespace {
+const QStringList sample{"F 0 -1 0 3 top", "F 1 0 1 5 mid", "F 2 1 2 0 deep", "K 0 2 deepkey", "K 1 0 topkey",
+                         "F 3 -1 0 9 other", "K 2 3 kept", "K 3 -1 rootkey"};
+
+// Holds the next passes between their two synchronised steps.
+struct PassGate {
+    QSemaphore open;
+    std::atomic_int passes = 0;
+    PassGate() {
+        tree::testing::setPassPause([this] {
+            ++passes;
+            open.acquire();
+        });
+    }
+    ~PassGate() { tree::testing::setPassPause({}); }
+};
+}  // namespace
+
+class TreeWriteBackTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppFixture> app;
+
+    void loadSampleWithCredentials() {
+        loadRows(sample);
+        for (int key = 0; key <= 3; ++key) addEntry(QString::number(key), QString::number(key));
+    }
+
+private slots:
+    void init() {
+        app = std::make_unique<AppFixture>();
+        signIn(*app);
+    }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        app.reset();
+    }
+
+    void storeHoldsTheTreeAfterADeletion_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("goneKeys");
+        QTest::newRow("folder tree") << "mid" << QStringList{"0"};
+        QTest::newRow("key file") << "topkey" << QStringList{"1"};
+        QTest::newRow("whole root folder") << "top" << QStringList{"0", "1"};
+    }
+    void storeHoldsTheTreeAfterADeletion() {
+        QFETCH(QString, removed);
+        QFETCH(QStringList, goneKeys);
+        loadSampleWithCredentials();
+        QTreeWidgetItem* doomed = node(removed);
+        select(doomed);
+        tree::isKeyNode(doomed) ? panel()->Deletekeyfile1Click() : panel()->Deletefolder1Click();
+        QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation only
+        panel()->waitForPass();
+        QVERIFY(!panel()->getRun());
+        QCOMPARE(sorted(storeRows()), sorted(treeRows()));
+        QVERIFY(!treeRows().join(QLatin1Char('|')).contains(removed));
+        for (int key = 0; key <= 3; ++key)
+            QCOMPARE(dataRows(QString::number(key)), goneKeys.contains(QString::number(key)) ? 0 : 1);
+    }
+
+    void deletingTheLastNodeLeavesNoRows() {
+        loadRows({"K 0 -1 only"});
+        select(node(QStringLiteral("only")));
+        panel()->Deletekeyfile1Click();
+        panel()->waitForPass();
+        QVERIFY(storeRows().isEmpty());
+        ui::testing::takeShown();
+    }
+
+    void answeringNoDeletesNothing() {
+        loadSampleWithCredentials();
+        select(node(QStringLiteral("top")));
+        ui::testing::queueAnswer(ui::Answer::No);
+        panel()->Deletefolder1Click();
+        QVERIFY(!panel()->getRun());
+        QCOMPARE(treeShape().size(), sample.size());
+        ui::testing::takeShown();
+    }
+
+    void aFailedPassChangesNothing() {
+        loadSampleWithCredentials();
+        const QStringList before = storeRows();
+        execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keys BEGIN SELECT RAISE(ABORT, 'full'); END"));
+        select(node(QStringLiteral("mid")));
+        panel()->Deletefolder1Click();
+        ui::testing::takeShown();
+        panel()->waitForPass();
+        QCOMPARE(storeRows(), before);
+        QCOMPARE(dataRows(QStringLiteral("0")), 1);
+        QVERIFY(ui::testing::takeShown().isEmpty());  // reported to nobody
+        QVERIFY(view()->isEnabled());
+        QVERIFY(!panel()->getRun());
+
+        // The next pass writes the whole tree again, the forgotten credentials too.
+        execute(QStringLiteral("DROP TRIGGER refuse"));
+        select(node(QStringLiteral("rootkey")));
+        panel()->Deletekeyfile1Click();
+        ui::testing::takeShown();
+        panel()->waitForPass();
+        QCOMPARE(sorted(storeRows()), sorted(treeRows()));
+        QCOMPARE(dataRows(QStringLiteral("0")), 0);
+        QCOMPARE(dataRows(QStringLiteral("3")), 0);
+        QCOMPARE(dataRows(QStringLiteral("2")), 1);
+    }
+
+    void theTreeIsHeldDuringAPassAndARequestIsDropped() {
+        loadSampleWithCredentials();
+        PassGate gate;
+        select(node(QStringLiteral("kept")));
+        panel()->Deletekeyfile1Click();
+        ui::testing::takeShown();
+        QVERIFY(panel()->getRun());
+        QVERIFY(waitUntil([] { return !view()->isEnabled(); }));
+        panel()->synchroCategories();  // dropped
+        QVERIFY(panel()->getRun());
+        gate.open.release(2);
+        panel()->waitForPass();
+        QVERIFY(view()->isEnabled());
+        QVERIFY(!panel()->getRun());
+        QCoreApplication::processEvents();
+        QCOMPARE(gate.passes.load(), 1);
+        QCOMPARE(sorted(storeRows()), sorted(treeRows()));
+    }
+
+    void endingTheSessionOrTheProcessWaitsForThePass_data() {
+        QTest::addColumn<bool>("endProcess");
+        QTest::newRow("session") << false;
+        QTest::newRow("process") << true;
+    }
+    void endingTheSessionOrTheProcessWaitsForThePass() {
+        QFETCH(bool, endProcess);
+        loadSampleWithCredentials();
+        PassGate gate;
+        select(node(QStringLiteral("top")));
+        panel()->Deletefolder1Click();
+        ui::testing::takeShown();
+        const QStringList expected = sorted(treeRows());
+        const QString key = forms().main->getCypKey();
+        // Released from the main thread, which must keep serving events.
+        QTimer::singleShot(20, [&] { gate.open.release(); });
+        if (endProcess)
+            ui::endProcess(0);
+        else
+            forms().main->hide();
+        QVERIFY(!panel()->getRun());
+        forms().main->setUserName(user);
+        forms().main->setCypKey(key);
+        QCOMPARE(sorted(storeRows()), expected);
+    }
+
+    void idsReusedAfterADeletionBringNoCredentials() {
+        loadRows({"K 0 -1 old"});
+        addEntry(QStringLiteral("0"), QStringLiteral("0"));
+        select(node(QStringLiteral("old")));
+        panel()->Deletekeyfile1Click();
+        panel()->waitForPass();
+        ui::testing::takeShown();
+        ui::testing::queuePromptReply(QStringLiteral("new"));
+        panel()->Addkeyfile1Click();
+        QCOMPARE(tree::tagId(node(QStringLiteral("new"))), QStringLiteral("0"));
+        select(node(QStringLiteral("new")));
+        panel()->Openselectedkey1Click();
+        QCOMPARE(dataRows(QStringLiteral("0")), 0);
+        QCOMPARE(forms().main->lstpwd->topLevelItemCount(), 0);
+    }
+};
+
+QTEST_MAIN(TreeWriteBackTest)
+#include "TreeWriteBackTest.moc"
