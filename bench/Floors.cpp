@@ -284,4 +284,58 @@ int nextFreeDataId(const Dataset& d) {
     return next;
 }
 
+void rekey(const Dataset& d, const QString& oldKey, const QString& newPassword, const QString& newKey) {
+    RawDb db(d.databasePath());
+    db.exec("BEGIN");
+    RawStatement(db, "UPDATE users SET password = ? WHERE userid = ?")
+        .bind(1, store::passwordHash(newPassword))
+        .bind(2, store::accountId(d.user))
+        .runAndReset();
+    struct Table {
+        const char* select;
+        const char* update;
+        int fields;
+    };
+    const Table tables[] = {
+        {"SELECT rowid, name FROM folders WHERE user_id = ?", "UPDATE folders SET name = ? WHERE rowid = ?", 1},
+        {"SELECT rowid, name FROM keys WHERE user_id = ?", "UPDATE keys SET name = ? WHERE rowid = ?", 1},
+        {"SELECT rowid, username, password, url, description FROM data WHERE user_id = ?",
+         "UPDATE data SET username = ?, password = ?, url = ?, description = ? WHERE rowid = ?", 4},
+    };
+    for (const Table& t : tables) {
+        std::vector<std::pair<qint64, QStringList>> rows;
+        {
+            RawStatement q(db, t.select);
+            q.bind(1, d.user);
+            while (q.step()) {
+                QStringList fields;
+                for (int f = 1; f <= t.fields; ++f) fields << q.text(f);
+                rows.emplace_back(q.integer(0), std::move(fields));
+            }
+        }
+        RawStatement update(db, t.update);
+        for (const auto& [rowid, fields] : rows) {
+            for (int f = 0; f < t.fields; ++f)
+                update.bind(f + 1, store::encryptWithKey(store::decryptWithKey(fields[f], oldKey), newKey));
+            update.bind(t.fields + 1, QString::number(rowid)).runAndReset();
+        }
+    }
+    db.exec("COMMIT");
+}
+
+std::vector<int> planTree(const TreeRows& rows) {
+    QHash<QString, int> folderIndex;
+    folderIndex.reserve(qsizetype(rows.folders.size()));
+    std::vector<int> parents;
+    parents.reserve(rows.folders.size() + rows.keys.size());
+    for (const store::StoredFolder& f : rows.folders) {
+        const int parent = f.depth == QLatin1String("0") ? -1 : folderIndex.value(f.parentId, -2);
+        if (parent == -2) continue;
+        folderIndex.insert(f.id, int(parents.size()));
+        parents.push_back(parent);
+    }
+    for (const store::StoredKey& k : rows.keys) parents.push_back(folderIndex.value(k.parentId, -1));
+    return parents;
+}
+
 }  // namespace bench::floor

@@ -30,5 +30,10 @@ void rewriteTree(const Dataset& d, const std::vector<store::TreeRow>& rows, cons
 void exportFile(const QString& path, const std::vector<store::ExchangeRecord>& records);
 size_t importFile(const Dataset& d, const QByteArray& fileBytes, const QString& keyId);
 int nextFreeDataId(const Dataset& d);
+// Rewrites the password hash and re-enciphers every name and field from
+// `oldKey` to `newKey`, each row updated by its rowid.
+void rekey(const Dataset& d, const QString& oldKey, const QString& newPassword, const QString& newKey);
+// Where each tree row goes: the index of its parent among the placed rows.
+std::vector<int> planTree(const TreeRows& rows);
 
 }  // namespace bench::floor

@@ -7,8 +7,10 @@
 #include "store/BulkOps.h"
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
+#include "store/PasswordRekey.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "tree/TreePlan.h"
 
 #include <QFile>
 
@@ -70,16 +72,47 @@ void treeReadPair() {
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
             for (auto _ : state) {
-                auto folders = store::readFolders(d.user);
-                auto keys = store::readKeys(d.user);
-                benchmark::DoNotOptimize(folders.data());
-                benchmark::DoNotOptimize(keys.data());
+                auto plan = tree::planTree(store::readFolders(d.user), store::readKeys(d.user));
+                benchmark::DoNotOptimize(plan.data());
             }
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
-            for (auto _ : state) benchmark::DoNotOptimize(floor::readTree(d).keys.data());
+            for (auto _ : state) benchmark::DoNotOptimize(floor::planTree(floor::readTree(d)).data());
         });
+}
+
+// Changes the password there and back again, so that the dataset ends as
+// it began; only the first change of each pair is timed.
+template <typename Change>
+void changePasswordTwice(benchmark::State& state, const Dataset& d, Change change) {
+    const QString otherPassword = QStringLiteral("another password");
+    const QString otherKey = store::sessionKey(d.user, otherPassword);
+    for (auto _ : state) {
+        change(d.key, otherPassword, otherKey);
+        state.PauseTiming();
+        change(otherKey, d.password, d.key);
+        state.ResumeTiming();
+    }
+}
+
+void rekeyPair() {
+    registerPair(
+        "password change (pauses 0)",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            store::RekeyProgress silent;
+            changePasswordTwice(state, d, [&](const QString& oldKey, const QString& password, const QString&) {
+                store::rekeyAccount(d.user, oldKey, password, silent);
+            });
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            changePasswordTwice(state, d, [&](const QString& oldKey, const QString& password, const QString& key) {
+                floor::rekey(d, oldKey, password, key);
+            });
+        },
+        [](int n) { return 2.0 * n; });
 }
 
 void credentialReadPair() {
@@ -192,6 +225,7 @@ void registerStoreBenchmarks() {
     importPair();
     nextFreeIdPair();
     deleteTreePair();
+    rekeyPair();
 }
 
 void checkStoreFloors(int n) {
