@@ -12,24 +12,26 @@ namespace store {
 
 namespace {
 
-// How one table's enciphered columns are found and rewritten.
+// How one table's enciphered columns are found and rewritten. Rows are
+// rewritten by rowid: the tables have no index, so an update found by user
+// and id read the whole table for every row, and 10,000 credentials took
+// fifty seconds. The rowid also keeps two rows that share an id (a damaged
+// file) from being overwritten with each other's fields.
 struct RekeyedTable {
     RekeyTable table;
-    QString select;          // id column first, then the enciphered columns
-    QString update;          // enciphered columns, then user name and id
+    QString select;          // rowid first, then the enciphered columns
+    QString update;          // enciphered columns, then the rowid
     int cipheredColumns;
 };
 
 const RekeyedTable rekeyedTables[] = {
-    {RekeyTable::Folders, QStringLiteral("SELECT folder_id, name FROM folders WHERE user_id = ?"),
-     QStringLiteral("UPDATE folders SET name = ? WHERE user_id = ? AND folder_id = ?"), 1},
-    {RekeyTable::Keys, QStringLiteral("SELECT key_id, name FROM keys WHERE user_id = ?"),
-     QStringLiteral("UPDATE keys SET name = ? WHERE user_id = ? AND key_id = ?"), 1},
+    {RekeyTable::Folders, QStringLiteral("SELECT rowid, name FROM folders WHERE user_id = ?"),
+     QStringLiteral("UPDATE folders SET name = ? WHERE rowid = ?"), 1},
+    {RekeyTable::Keys, QStringLiteral("SELECT rowid, name FROM keys WHERE user_id = ?"),
+     QStringLiteral("UPDATE keys SET name = ? WHERE rowid = ?"), 1},
     {RekeyTable::Credentials,
-     QStringLiteral("SELECT data_id, username, password, url, description FROM data WHERE user_id = ?"),
-     QStringLiteral("UPDATE data SET username = ?, password = ?, url = ?, description = ? "
-                    "WHERE user_id = ? AND data_id = ?"),
-     4},
+     QStringLiteral("SELECT rowid, username, password, url, description FROM data WHERE user_id = ?"),
+     QStringLiteral("UPDATE data SET username = ?, password = ?, url = ?, description = ? WHERE rowid = ?"), 4},
 };
 
 // The change works on the database as it is: a missing file is an error,
@@ -49,7 +51,7 @@ void rekeyTable(const RekeyedTable& spec, Connection& queries, Connection& updat
         QStringList values;
         for (int column = 1; column <= spec.cipheredColumns; ++column)
             values << encryptWithKey(decryptWithKey(rows.fieldAt(row, column), oldKey), newKey);
-        values << userName << rows.fieldAt(row, 0);
+        values << rows.fieldAt(row, 0);
         update.run(values);
         progress.rowDone(spec.table);
     }
