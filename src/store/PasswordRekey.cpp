@@ -42,20 +42,20 @@ void requireDatabaseFile() {
                             QStringLiteral("unable to open database file ") + databasePath());
 }
 
-void rekeyTable(const RekeyedTable& spec, Connection& queries, Connection& updates, const QString& userName,
+void rekeyTable(const RekeyedTable& table, Connection& queries, Connection& updates, const QString& userName,
                 const QString& oldKey, const QString& newKey, RekeyProgress& progress) {
-    const ResultSet rows = queries.query(spec.select, {userName});
-    progress.tableStarted(spec.table, rows.rowCount());
-    Statement update(updates, spec.update);
+    const ResultSet rows = queries.query(table.select, {userName});
+    progress.tableStarted(table.table, rows.rowCount());
+    Statement update(updates, table.update);
     for (int row = 0; row < rows.rowCount(); ++row) {
         QStringList values;
-        for (int column = 1; column <= spec.cipheredColumns; ++column)
+        for (int column = 1; column <= table.cipheredColumns; ++column)
             values << encryptWithKey(decryptWithKey(rows.fieldAt(row, column), oldKey), newKey);
         values << rows.fieldAt(row, 0);
         update.run(values);
-        progress.rowDone(spec.table);
+        progress.rowDone(table.table);
     }
-    progress.tableDone(spec.table);
+    progress.tableDone(table.table);
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ QString rekeyAccount(const QString& userName, const QString& oldKey, const QStri
     updates.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
                     {passwordHash(newPassword), accountId(userName)});
     progress.passwordRewritten();
-    for (const RekeyedTable& spec : rekeyedTables)
-        rekeyTable(spec, queries, updates, userName, oldKey, newKey, progress);
+    for (const RekeyedTable& table : rekeyedTables)
+        rekeyTable(table, queries, updates, userName, oldKey, newKey, progress);
     transaction.commit();
     return newKey;
 }

@@ -1,5 +1,6 @@
 #include "TreeTestSupport.h"
 
+#include "accounts/TFrmDelete.h"
 #include "store/Session.h"
 #include "tree/TSynchroCat.h"
 #include "ui/InputPrompt.h"
@@ -141,6 +142,22 @@ private slots:
         QTest::addColumn<bool>("endProcess");
         QTest::newRow("session") << false;
         QTest::newRow("process") << true;
+    }
+
+    void deletingTheAccountWaitsForThePass() {
+        loadSampleWithCredentials();
+        PassGate gate;
+        select(node(QStringLiteral("top")));
+        panel()->Deletefolder1Click();
+        ui::testing::takeShown();
+        QTimer::singleShot(20, [&] { gate.open.release(); });
+        TFrmDelete* confirm = forms().deleteConfirm;
+        confirm->mode = QStringLiteral("1");
+        confirm->spokClick();
+        QVERIFY(!panel()->getRun());
+        store::Connection connection(store::databasePath());
+        for (const QString table : {"folders", "keys", "data"})
+            QCOMPARE(connection.query(QStringLiteral("SELECT * FROM ") + table).rowCount(), 0);
     }
     void endingTheSessionOrTheProcessWaitsForThePass() {
         QFETCH(bool, endProcess);
