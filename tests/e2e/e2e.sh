@@ -29,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL [$scenario]: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "/tmp/keyfold-e2e-$scenario.png" && echo "screen: /tmp/keyfold-e2e-$scenario.png"; exit 1; }
+fail() { echo "FAIL [$scenario]: $*"; tail -20 "$work/$scenario/out.log" 2>/dev/null; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "/tmp/keyfold-e2e-$scenario.png" && echo "screen: /tmp/keyfold-e2e-$scenario.png"; exit 1; }
 step() { echo "  - $*"; }
 
 # ---- the desktop -------------------------------------------------------------
@@ -58,10 +58,11 @@ start_program() {
   keyfold_pid=$!
 }
 
-# Waits for a visible window whose title matches; prints its id.
+# Waits for a visible window whose title matches; prints its id. A sanitizer
+# build can take several seconds to show its first window.
 window() {
   local id
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
