@@ -53,8 +53,9 @@ start_program() {
   chmod 700 "$work/$scenario/run"
   cp "$program" "$app/keyfold"
   db="$app/kfd.db"
+  # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
-    ASAN_OPTIONS=detect_leaks=0 "$app/keyfold" >"$work/$scenario/out.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$app/keyfold" >"$work/$scenario/out.log" 2>&1 &
   keyfold_pid=$!
 }
 
