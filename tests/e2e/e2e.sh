@@ -5,13 +5,13 @@
 # each step.
 #
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
-#   Scenarios: profile_to_tray (default), profile_signin_logoff_quit.
+#   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit.
 # Exit code 77: Xvfb, openbox, trayer, xdotool or sqlite3 missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit)
 
 for tool in Xvfb openbox trayer xdotool sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -29,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL [$scenario]: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "/tmp/keyfold-e2e-$scenario.png" && echo "screen: /tmp/keyfold-e2e-$scenario.png"; exit 1; }
+fail() { echo "FAIL [$scenario]: $*"; tail -20 "$work/$scenario/out.log" 2>/dev/null; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "/tmp/keyfold-e2e-$scenario.png" && echo "screen: /tmp/keyfold-e2e-$scenario.png"; exit 1; }
 step() { echo "  - $*"; }
 
 # ---- the desktop -------------------------------------------------------------
@@ -53,15 +53,17 @@ start_program() {
   chmod 700 "$work/$scenario/run"
   cp "$program" "$app/keyfold"
   db="$app/kfd.db"
+  # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
-    ASAN_OPTIONS=detect_leaks=0 "$app/keyfold" >"$work/$scenario/out.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$app/keyfold" >"$work/$scenario/out.log" 2>&1 &
   keyfold_pid=$!
 }
 
-# Waits for a visible window whose title matches; prints its id.
+# Waits for a visible window whose title matches; prints its id. A sanitizer
+# build can take several seconds to show its first window.
 window() {
   local id
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -131,12 +133,16 @@ create_profile() {  # user password
   expect_sql "SELECT count(*) FROM users" 1 "profile created"
 }
 
-sign_in() {  # user password
+sign_in() {  # user password [keep: tick "Keep this session alive"]
   local login
   login=$(window '^Login - Korvane Keyfold$') || fail "the sign-in window is not shown"
   xdotool windowactivate --sync "$login"
   click_in "$login" 150 25; xdotool key ctrl+a; type_in "$1"
   click_in "$login" 150 57; xdotool key ctrl+a; type_in "$2"
+  if [ "${3:-}" = keep ]; then
+    xdotool key Tab space
+    click_in "$login" 150 57
+  fi
   xdotool key Return
   window '^Korvane Keyfold ' >/dev/null || fail "signing in did not show the main window"
   gone '^Login - Korvane Keyfold$' || fail "the sign-in window stayed after signing in"
@@ -145,7 +151,10 @@ sign_in() {  # user password
 close_to_tray() {
   local main
   main=$(window '^Korvane Keyfold ') || fail "no main window"
-  xdotool windowclose "$main" 2>/dev/null || xdotool key --window "$main" alt+F4
+  # As the close button does: the window manager asks the window to close.
+  # (xdotool windowclose would destroy the X window under the program.)
+  xdotool windowactivate --sync "$main"
+  xdotool key alt+F4
   gone '^Korvane Keyfold ' || fail "closing the main window did not hide it"
   kill -0 "$keyfold_pid" 2>/dev/null || fail "the program ended instead of going to the tray"
 }
@@ -172,16 +181,35 @@ scenario_profile_to_tray() {
   expect_sql "SELECT count(*) FROM users" 1 "after ending the program"
 }
 
-# Not yet in the default run: the clicks xdotool sends to the tray icon do not
-# reach it under trayer, so restoring and quitting from the tray still fail.
+log_off_from_tray() {
+  local box
+  tray_icon_click 3
+  xdotool key Up Return   # the last item: Logoff
+  box=$(window '^Logoff$') || fail "the log-off question did not appear"
+  xdotool windowactivate --sync "$box"
+  xdotool key Return
+  gone '^Logoff$' || fail "the log-off question stayed"
+}
+
+# Closing the main window hides it and ends the session (the sign-in window's
+# "Keep this session alive" is off), so the tray icon brings back the sign-in
+# window. With the session kept the icon brings back the main window, and
+# the tray menu's Logoff ends the session.
 scenario_profile_signin_logoff_quit() {
   start_program
   step "create a profile"; create_profile "e2e user" "e2e-pass"
-  step "log off by closing the main window to the tray"; close_to_tray
+  step "close the main window to the tray"; close_to_tray
   step "restore from the tray icon"; restore_from_tray '^Login - Korvane Keyfold$'
-  step "sign in again"; sign_in "e2e user" "e2e-pass"
+  step "sign in again, keeping the session"; sign_in "e2e user" "e2e-pass" keep
+  step "close the main window to the tray"; close_to_tray
+  step "restore the main window from the tray icon"; restore_from_tray '^Korvane Keyfold '
+  step "log off from the tray menu"; log_off_from_tray
+  gone '^Korvane Keyfold ' || fail "the main window is still shown after logging off"
+  step "restore from the tray icon"; restore_from_tray '^Login - Korvane Keyfold$'
+  step "sign in once more"; sign_in "e2e user" "e2e-pass"
   expect_sql "SELECT count(*) FROM users" 1 "after signing in again"
   step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
 
 start_desktop

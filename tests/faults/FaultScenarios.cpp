@@ -3,12 +3,15 @@
 #include "store/BulkOps.h"
 #include "store/Database.h"
 #include "store/DatabasePath.h"
+#include "store/DatabaseFile.h"
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
+#include "store/PasswordRekey.h"
 #include "store/Schema.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace faults {
@@ -116,10 +119,55 @@ Scenario accountDeletion() {
             [](int index) { store::deleteAccount(accountName(index)); }};
 }
 
+// Step i changes the password from the one of step i - 1 (the prepared key at
+// first) to "pw-<i + 1>", re-enciphering the whole tree and every credential.
+QString passwordOfStep(int index) { return QStringLiteral("pw-%1").arg(index); }
+
+Scenario passwordChange() {
+    return {QStringLiteral("rekeyAccount"), 1000,
+            [] {
+                addUser(kUser);
+                store::rewriteTree(kUser, tree(0, kTreeSize));
+                fillKeyFiles(kUser, kTreeSize);
+            },
+            [](int index) {
+                const QString oldKey = index == 0 ? kKey : store::sessionKey(kUser, passwordOfStep(index));
+                store::RekeyProgress quiet;
+                store::rekeyAccount(kUser, oldKey, passwordOfStep(index + 1), quiet);
+            }};
+}
+
+QString importSourcePath(int variant) {
+    return store::databaseFolder() + QStringLiteral("import-%1.db").arg(variant);
+}
+
+// Two databases beside kfd.db, each different in every table, imported in
+// turn over it.
+Scenario databaseImport() {
+    return {QStringLiteral("importDatabaseFrom"), 1000,
+            [] {
+                const QString home = store::databaseFolder();
+                for (int variant = 0; variant < 2; ++variant) {
+                    store::setDatabaseFolder(home + QStringLiteral("source-%1/").arg(variant));
+                    QDir().mkpath(store::databaseFolder());
+                    store::ensureDatabase();
+                    addUser(kUser + n(variant));
+                    store::rewriteTree(kUser, tree(variant, kTreeSize));
+                    fillKeyFiles(kUser, kTreeSize / (variant + 1));
+                    QFile::rename(store::databasePath(), home + QStringLiteral("import-%1.db").arg(variant));
+                }
+                store::setDatabaseFolder(home);
+                addUser(kUser);
+                store::rewriteTree(kUser, tree(1, 5));
+            },
+            [](int index) { store::importDatabaseFrom(importSourcePath(index % 2)); }};
+}
+
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
-    static const std::vector<Scenario> all{treeRewrite(), exchangeImport(), accountDeletion()};
+    static const std::vector<Scenario> all{treeRewrite(), exchangeImport(), accountDeletion(), passwordChange(),
+                                           databaseImport()};
     return all;
 }
 

@@ -128,6 +128,8 @@ private slots:
         QTest::newRow("tree write-back") << QStringLiteral("rewriteTree") << 120;
         QTest::newRow("exchange-file import") << QStringLiteral("importExchangeFile") << 120;
         QTest::newRow("account deletion") << QStringLiteral("deleteAccount") << 120;
+        QTest::newRow("password change") << QStringLiteral("rekeyAccount") << 200;
+        QTest::newRow("database import") << QStringLiteral("importDatabaseFrom") << 120;
     }
     void killedWriteLeavesOldOrNewState() {
         QFETCH(QString, scenario);

@@ -1,7 +1,8 @@
 // Loading the tree from a database whose rows may be damaged: ids that are
 // not numbers, parents that do not exist, cycles, names enciphered under
 // another key or not hex at all. Loading either succeeds or throws one of the
-// store's own errors.
+// store's own errors, and the placement plan built from what was read keeps
+// every parent link pointing at an earlier node.
 //
 // Input: one row per line, fields separated by '|':
 //   F|id|parent|depth|colour|name      a folders row
@@ -14,9 +15,11 @@
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
+#include "tree/TreePlan.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +55,15 @@ const QString& databaseFolder() {
     return folder;
 }
 
+// The tree is filled by appending each planned node to its parent, so a parent
+// must come earlier in the plan and be a folder.
+void checkPlan(const std::vector<tree::PlannedNode>& plan) {
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const int parent = plan[i].parent;
+        if (parent < -1 || parent >= int(i) || (parent >= 0 && plan[std::size_t(parent)].isKey)) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -69,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         transaction.commit();
     }
     try {
-        store::readFolders(kUser);
-        store::readKeys(kUser);
+        checkPlan(tree::planTree(store::readFolders(kUser), store::readKeys(kUser)));
     } catch (const store::ConversionError&) {
     }
     return 0;
