@@ -5,13 +5,14 @@
 # each step.
 #
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
-#   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit.
+#   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
+#   vault_credentials_exchange, password_change_relogin.
 # Exit code 77: Xvfb, openbox, trayer, xdotool or sqlite3 missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange)
 
 for tool in Xvfb openbox trayer xdotool sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -172,6 +173,120 @@ quit_from_tray() {
   [ $rc -eq 0 ] || fail "the program ended with exit code $rc"
 }
 
+
+# ---- the vault: tree, credential list, exchange file, account ---------------
+# Client-area places in the main window (549 x 371): the tree at the left
+# (4..170 x 4..326), the list to its right under a header, rows 18 high.
+tree_row_y() { echo $((15 + 18 * ($1 - 1))); }
+list_row_y() { echo $((32 + 18 * ($1 - 1))); }
+
+main_window() {
+  local main
+  main=$(window '^Korvane Keyfold ') || fail "no main window"
+  xdotool windowactivate --sync "$main"
+  echo "$main"
+}
+
+# Opens the tree menu from the keyboard with nothing selected (a click on the
+# empty part of the tree clears the selection) and picks item N of the four
+# then shown: Create root folder, Create root key file, Expand, Collapse.
+tree_menu_on_nothing() {  # item
+  local main
+  main=$(main_window)
+  click_in "$main" 80 300
+  xdotool key Menu; sleep 0.3
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+}
+
+# A hex-only text of the given table column for every row: names and fields
+# are stored enciphered.
+expect_hex() {  # table column what
+  expect_sql "SELECT count(*) FROM $1 WHERE $2 = '' OR $2 GLOB '*[^0-9A-F]*'" 0 "$3: $1.$2 is not hex text"
+}
+
+create_root_folder() {  # name
+  tree_menu_on_nothing 1
+  window '^Add new foder$' >/dev/null || fail "the add-folder dialog did not appear"
+  type_in "$1"; xdotool key Return
+  gone '^Add new foder$' || fail "the add-folder dialog stayed"
+}
+
+create_root_key_file() {  # name
+  tree_menu_on_nothing 2
+  window '^Key file name$' >/dev/null || fail "the key-file name prompt did not appear"
+  type_in "$1"; xdotool key Return
+  gone '^Key file name$' || fail "the key-file name prompt stayed"
+}
+
+open_key_file() {  # tree row
+  local main
+  main=$(main_window)
+  xdotool mousemove --window "$main" 60 "$(tree_row_y "$1")" click --repeat 2 --delay 80 1
+  sleep 0.5
+}
+
+# The list menu from the keyboard, on list row N (0: on no row).
+list_menu() {  # row keys...
+  local main row=$1; shift
+  main=$(main_window)
+  if [ "$row" -gt 0 ]; then click_in "$main" 250 "$(list_row_y "$row")"; else click_in "$main" 360 300; fi
+  xdotool key Menu; sleep 0.3
+  xdotool key "$@"
+}
+
+# "Add new entry" in the list menu; the generator fills the password.
+add_credential() {  # description user url
+  local add
+  list_menu 0 Down Return
+  add=$(window '^Add Credentials$') || fail "the credential dialog did not appear"
+  xdotool windowactivate --sync "$add"
+  click_in "$add" 158 191   # desc; then edtuser, edtpwd, edturl in focus order
+  type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab Tab; type_in "$3"
+  click_in "$add" 151 124   # Generate
+  click_in "$add" 268 327   # Add
+  gone '^Add Credentials$' || fail "the credential dialog stayed after Add"
+}
+
+answer_box() {  # title-pattern keys...
+  local box title=$1; shift
+  box=$(window "^$title\$") || fail "the '$title' box did not appear"
+  xdotool windowactivate --sync "$box"
+  xdotool key "$@"
+  gone "^$title\$" || fail "the '$title' box stayed"
+}
+
+# Qt's own file dialog: a full path typed into the focused name field.
+file_dialog() {  # title path
+  local dialog
+  dialog=$(window "^$1\$") || fail "the '$1' file dialog did not appear"
+  xdotool windowactivate --sync "$dialog"
+  type_in "$2"; sleep 0.3; xdotool key Return
+  # The name field's completer list may take the first Return.
+  sleep 0.5
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && xdotool key Return
+  gone "^$1\$" || fail "the '$1' file dialog stayed"
+  sleep 0.3
+}
+
+change_password() {  # current new
+  local main account
+  main=$(main_window)
+  click_in "$main" 489 351   # "Account", right of the bottom bar
+  account=$(window '^Account$') || fail "the account window did not appear"
+  xdotool windowactivate --sync "$account"
+  click_in "$account" 174 118; type_in "$1"
+  click_in "$account" 174 157; type_in "$2"
+  click_in "$account" 174 182; type_in "$2"
+  click_in "$account" 219 224   # OK
+  window '^Change password process$' >/dev/null || fail "the password-change progress did not appear"
+  # About 6.5 s of pauses by design, longer under the sanitizers.
+  local box
+  for _ in $(seq 300); do box=$(xdotool search --onlyvisible --name '^Success$' 2>/dev/null | head -1); [ -n "$box" ] && break; sleep 0.1; done
+  [ -n "$box" ] || fail "no 'Success' box after the password change"
+  answer_box Success Return
+}
+
 # ---- scenarios ---------------------------------------------------------------
 scenario_profile_to_tray() {
   start_program
@@ -208,6 +323,57 @@ scenario_profile_signin_logoff_quit() {
   step "restore from the tray icon"; restore_from_tray '^Login - Korvane Keyfold$'
   step "sign in once more"; sign_in "e2e user" "e2e-pass"
   expect_sql "SELECT count(*) FROM users" 1 "after signing in again"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# A new user's vault: a folder and a key file in the tree, a credential with a
+# generated password, a field edited, the rows written to an exchange file,
+# deleted, and read back from it.
+scenario_vault_credentials_exchange() {
+  local before edited kfd="$work/$scenario/bank.kfd"
+  start_program
+  step "create a profile"; create_profile "e2e user" "e2e-pass"
+  step "create the root folder 'Mail'"; create_root_folder Mail
+  expect_sql "SELECT count(*) FROM folders WHERE parent_id='-1' AND user_id='e2e user'" 1 "folder created"
+  expect_sql "SELECT count(*) FROM folders WHERE name LIKE '%Mail%'" 0 "folder name in the clear"
+  expect_hex folders name "folder created"
+  step "create the root key file 'Bank'"; create_root_key_file Bank
+  expect_sql "SELECT count(*) FROM keys WHERE parent_id='-1' AND user_id='e2e user'" 1 "key file created"
+  expect_hex keys name "key file created"
+  step "open 'Bank' (double click) and add a credential"; open_key_file 2
+  add_credential "my bank" alice https://bank.example
+  expect_sql "SELECT count(*), min(fav), min(parent_id) FROM data" "1|0|0" "credential added"
+  for column in username password url description; do expect_hex data "$column" "credential added"; done
+  expect_sql "SELECT count(*) FROM data WHERE username LIKE '%alice%' OR url LIKE '%bank%'" 0 "fields in the clear"
+  step "edit its user name"
+  before=$(sql "SELECT username || password FROM data")
+  list_menu 1 Up Up Up Up Right Return   # Edit selected line > Username
+  window '^Edit username$' >/dev/null || fail "the 'Edit username' prompt did not appear"
+  xdotool key ctrl+a; type_in bob; xdotool key Return
+  gone '^Edit username$' || fail "the 'Edit username' prompt stayed"
+  expect_sql "SELECT count(*) FROM data" 1 "user name edited"
+  [ "$(sql "SELECT username || password FROM data")" != "$before" ] || fail "editing the user name changed nothing in kfd.db"
+  expect_hex data username "user name edited"
+  edited=$(sql "SELECT username FROM data")
+  step "export the key file to an exchange file"
+  list_menu 0 Up Return
+  file_dialog "Save As" "$kfd"
+  [ -s "$kfd" ] || fail "no exchange file was written"
+  head -1 "$kfd" | grep -q '^----- BEGIN KORVANE KEYFOLD FILE -----' || fail "the exchange file has no header"
+  grep -q '%62%6F%62%7C' "$kfd" || fail "the exchange file does not hold the edited user name 'bob'"
+  step "delete the row with the Delete key"
+  list_menu 1 Escape
+  xdotool key Delete
+  answer_box 'Delete password row\(s\)' y
+  expect_sql "SELECT count(*) FROM data" 0 "row deleted"
+  step "import the exchange file"
+  list_menu 0 Up Up Return
+  file_dialog "Open" "$kfd"
+  expect_sql "SELECT count(*), min(fav), min(parent_id) FROM data" "1|0|0" "exchange file imported"
+  expect_sql "SELECT username FROM data" "$edited" "exchange file imported: the user name"
+  for column in username password url description; do expect_hex data "$column" "exchange file imported"; done
+  window '^Korvane Keyfold ' >/dev/null || fail "the main window is gone"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
