@@ -12,7 +12,8 @@ set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
+                                          password_change_relogin)
 
 for tool in Xvfb openbox trayer xdotool sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -374,6 +375,43 @@ scenario_vault_credentials_exchange() {
   expect_sql "SELECT username FROM data" "$edited" "exchange file imported: the user name"
   for column in username password url description; do expect_hex data "$column" "exchange file imported"; done
   window '^Korvane Keyfold ' >/dev/null || fail "the main window is gone"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# The password change re-enciphers every name and field under the new key;
+# after logging off, the new password signs in and the old one no longer does.
+scenario_password_change_relogin() {
+  local hash names
+  start_program
+  step "create a profile, a key file and a credential"
+  create_profile "e2e user" "old-pass"
+  create_root_key_file Bank
+  open_key_file 1
+  add_credential "my bank" alice https://bank.example
+  expect_sql "SELECT count(*) FROM data" 1 "credential added"
+  hash=$(sql "SELECT password FROM users")
+  names=$(sql "SELECT k.name || d.username || d.password || d.url || d.description FROM keys k, data d")
+  step "change the password in the account window"; change_password old-pass new-pass
+  [ "$(sql "SELECT password FROM users")" != "$hash" ] || fail "the users password hash did not change"
+  expect_sql "SELECT count(*) FROM users" 1 "password changed"
+  expect_sql "SELECT (SELECT count(*) FROM keys) || '|' || (SELECT count(*) FROM data) || '|' || (SELECT fav FROM data)" "1|1|0" "password changed"
+  [ "$(sql "SELECT k.name || d.username || d.password || d.url || d.description FROM keys k, data d")" != "$names" ] ||
+    fail "the names and fields were not re-enciphered"
+  expect_hex keys name "password changed"
+  for column in username password url description; do expect_hex data "$column" "password changed"; done
+  gone '^Account$' || fail "the account window stayed after the change"
+  step "log off from the tray menu"; log_off_from_tray
+  gone '^Korvane Keyfold ' || fail "the main window is still shown after logging off"
+  step "the old password is refused"
+  restore_from_tray '^Login - Korvane Keyfold$'
+  local login; login=$(window '^Login - Korvane Keyfold$')
+  xdotool windowactivate --sync "$login"
+  click_in "$login" 150 25; xdotool key ctrl+a; type_in "e2e user"
+  click_in "$login" 150 57; xdotool key ctrl+a; type_in old-pass; xdotool key Return
+  answer_box Error Return
+  step "sign in with the new password"; sign_in "e2e user" new-pass
+  expect_sql "SELECT count(*) FROM data" 1 "signed in with the new password"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
