@@ -84,7 +84,8 @@ click_in() {  # window x y [button]
   sleep 0.2
 }
 type_in() { xdotool type --delay 5 "$1"; }
-sql() { sqlite3 "$db" "$1"; }
+# Waits out the program's own write lock instead of reading nothing.
+sql() { sqlite3 -cmd ".timeout 5000" "$db" "$1"; }
 
 expect_sql() {  # query expected what
   local got
@@ -224,7 +225,7 @@ open_key_file() {  # tree row
   local main
   main=$(main_window)
   xdotool mousemove --window "$main" 60 "$(tree_row_y "$1")" click --repeat 2 --delay 80 1
-  sleep 0.5
+  sleep 1
 }
 
 # The list menu from the keyboard, on list row N (0: on no row).
@@ -232,7 +233,7 @@ list_menu() {  # row keys...
   local main row=$1; shift
   main=$(main_window)
   if [ "$row" -gt 0 ]; then click_in "$main" 250 "$(list_row_y "$row")"; else click_in "$main" 360 300; fi
-  xdotool key Menu; sleep 0.3
+  xdotool key Menu; sleep 0.6
   xdotool key "$@"
 }
 
