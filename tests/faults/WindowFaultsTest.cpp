@@ -4,16 +4,30 @@
 #include "accounts/TFrmLogin.h"
 #include "accounts/TFrmNewProfile.h"
 #include "app/TFrmMain.h"
+#include "credentials/CredentialPanel.h"
+#include "credentials/CredentialRow.h"
+#include "credentials/TFrmAddPwd.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "tree/TreeMenu.h"
+#include "tree/TreeNodes.h"
+#include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
+#include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
+#include <functional>
 #include <memory>
+
+using Step = std::function<void()>;
+Q_DECLARE_METATYPE(Step)
 
 namespace {
 
@@ -27,6 +41,49 @@ int userRows(const QString& path) {
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every row of every table, as stored.
+QStringList tables(const QString& path) {
+    store::Connection connection(path);
+    QStringList rows;
+    for (const char* table : {"users", "folders", "keys", "data"}) {
+        const store::ResultSet result = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
+        for (int r = 0; r < result.rowCount(); ++r) {
+            QStringList fields;
+            for (int c = 0; c < result.columnCount(); ++c) fields << result.fieldAt(r, c);
+            rows << QString::fromLatin1(table) + u':' + fields.join(u'|');
+        }
+    }
+    return rows;
+}
+
+QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+// The boxes shown since the last call, less the questions the test answered.
+QList<ui::testing::ShownMessage> shownBesideQuestions() {
+    QList<ui::testing::ShownMessage> shown = ui::testing::takeShown();
+    shown.removeIf([](const ui::testing::ShownMessage& box) { return box.icon == ui::Icon::Question; });
+    return shown;
+}
+
+TreePanel* treePanel() { return forms().main->treePanel(); }
+CredentialPanel* listPanel() { return forms().main->credentialPanel(); }
+
+// What the windows show and the store holds, in a few words.
+QStringList seen(const QString& path) {
+    QStringList labels, users;
+    QTreeWidget* tree = treePanel()->treecat();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) labels << tree::label(tree->topLevelItem(i));
+    labels.sort();
+    QTreeWidget* list = listPanel()->lstpwd();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) users << credentials::rowUser(list->topLevelItem(i));
+    store::Connection connection(path);
+    const int keys = connection.query(QStringLiteral("SELECT * FROM keys")).rowCount();
+    const int credentials = connection.query(QStringLiteral("SELECT * FROM data")).rowCount();
+    return {"tree: " + labels.join(u','), QStringLiteral("tree enabled: %1").arg(yesNo(tree->isEnabledTo(forms().main))),
+            "list: " + users.join(u','), QStringLiteral("add dialog open: %1").arg(yesNo(forms().addPwd->isVisible())),
+            QStringLiteral("stored: %1 keys, %2 credentials").arg(keys).arg(credentials)};
 }
 
 }  // namespace
@@ -52,7 +109,7 @@ class WindowFaultsTest : public QObject {
     }
     // The one box shown: the default error box carrying `error`.
     void expectErrorBox(const QString& error) {
-        const auto shown = ui::testing::takeShown();
+        const auto shown = shownBesideQuestions();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, kTitle);
         QCOMPARE(shown[0].icon, ui::Icon::Error);
@@ -140,6 +197,80 @@ private slots:
         expectErrorBox("no such table: users");
         QVERIFY(forms().login->isVisible());
         QVERIFY(!forms().main->isVisible());
+    }
+
+    // Each command is given while another connection holds the write lock,
+    // then once more after it was released.
+    void lockedWindowCommands_data() {
+        QTest::addColumn<Step>("command");
+        QTest::addColumn<bool>("showsError");  // the write-back pass reports to nobody
+        QTest::addColumn<QStringList>("underLock");
+        QTest::addColumn<QStringList>("afterRelease");
+        const auto state = [](const char* tree, const char* list, bool dialog, int keys, int credentials) {
+            return QStringList{QString::fromLatin1("tree: ") + tree, QStringLiteral("tree enabled: yes"),
+                               QString::fromLatin1("list: ") + list, QStringLiteral("add dialog open: %1").arg(yesNo(dialog)),
+                               QStringLiteral("stored: %1 keys, %2 credentials").arg(keys).arg(credentials)};
+        };
+        const QStringList untouched = state("Mail,Work", "one,two", false, 2, 3);
+
+        QTest::newRow("new root key file") << Step([] {
+            ui::testing::queuePromptReply(QStringLiteral("Fresh"));
+            treePanel()->menu()->Addkeyfile1->trigger();
+        }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
+        QTest::newRow("add credential") << Step([] {
+            TFrmAddPwd* dialog = forms().addPwd;
+            dialog->show();
+            dialog->edtuser->setText(QStringLiteral("new"));
+            dialog->edtpwd->setText(QStringLiteral("secret"));
+            dialog->splog->click();
+        }) << true << state("Mail,Work", "one,two", true, 2, 3) << state("Mail,Work", "one,two,new", false, 2, 4);
+        QTest::newRow("delete selected rows") << Step([] {
+            listPanel()->lstpwd()->selectAll();
+            ui::testing::queueAnswer(ui::Answer::Yes);
+            listPanel()->Deleteselectedlines1->trigger();
+        }) << true << untouched << state("Mail,Work", "", false, 2, 1);
+        // The node leaves the tree at once; the pass that would store that
+        // fails and keeps the key file's rows for the next pass.
+        QTest::newRow("tree deletion write-back") << Step([] {
+            QTreeWidget* tree = treePanel()->treecat();
+            tree->clearSelection();
+            tree->topLevelItem(0)->setSelected(true);
+            ui::testing::queueAnswer(ui::Answer::Yes);
+            treePanel()->menu()->Deletekeyfile1->trigger();
+            treePanel()->waitForPass();
+        }) << false << state("Work", "one,two", false, 2, 3) << state("", "one,two", false, 0, 0);
+    }
+    void lockedWindowCommands() {
+        QFETCH(Step, command);
+        QFETCH(bool, showsError);
+        QFETCH(QStringList, underLock);
+        QFETCH(QStringList, afterRelease);
+        app->createProfile("alice", "pw");
+        store::insertKey("alice", "0", "-1", "Mail");
+        store::insertKey("alice", "1", "-1", "Work");
+        store::insertEntry("0", "alice", "0", "one", "pw1", {}, {});
+        store::insertEntry("1", "alice", "0", "two", "pw2", {}, {});
+        store::insertEntry("2", "alice", "1", "three", "pw3", {}, {});
+        forms().main->loadTree();
+        forms().main->setCurrentParentId("0");
+        forms().main->listPwdEntries("0");
+        forms().main->showList();
+        const QStringList stored = tables(app->databaseFile());
+        {
+            store::Connection holder(app->databaseFile());
+            holder.execute("BEGIN IMMEDIATE");
+            command();
+            if (showsError)
+                expectErrorBox("SQLite result code 5");
+            else
+                QVERIFY(shownBesideQuestions().isEmpty());
+            holder.rollback();
+        }
+        QCOMPARE(tables(app->databaseFile()), stored);
+        QCOMPARE(seen(app->databaseFile()), underLock);
+        command();
+        QVERIFY(shownBesideQuestions().isEmpty());
+        QCOMPARE(seen(app->databaseFile()), afterRelease);
     }
 };
 
