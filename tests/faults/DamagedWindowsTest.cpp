@@ -9,6 +9,7 @@
 #include "store/Cipher.h"
 #include "store/Database.h"
 #include "store/StoreOps.h"
+#include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
@@ -32,21 +33,6 @@ const QString kNotHex = QStringLiteral("is not a valid integer value");
 TreePanel* treePanel() { return forms().main->treePanel(); }
 QTreeWidget* treeView() { return treePanel()->treecat(); }
 QTreeWidget* listView() { return forms().main->credentialPanel()->lstpwd(); }
-
-// Every row of every table, as stored.
-QStringList tables(const QString& path) {
-    store::Connection connection(path);
-    QStringList rows;
-    for (const char* table : {"users", "folders", "keys", "data"}) {
-        const store::ResultSet result = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
-        for (int r = 0; r < result.rowCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < result.columnCount(); ++c) fields << result.fieldAt(r, c);
-            rows << QString::fromLatin1(table) + u':' + fields.join(u'|');
-        }
-    }
-    return rows;
-}
 
 // Labels top-down, a dot for each level.
 QStringList treeShape() {
@@ -168,7 +154,7 @@ private slots:
         QFETCH(QString, openError);
         QFETCH(QStringList, listed);
         store::Connection(app->databaseFile()).execute(damage);
-        const QStringList stored = tables(app->databaseFile());
+        const QStringList stored = store::test::databaseRows(app->databaseFile());
 
         app->signIn(kUser, QStringLiteral("pw"));
         QVERIFY(forms().main->isVisible());
@@ -190,7 +176,7 @@ private slots:
             QVERIFY(ui::testing::takeShown().isEmpty());
             QCOMPARE(listedUsers(), QStringList{"three"});
         }
-        QCOMPARE(tables(app->databaseFile()), stored);
+        QCOMPARE(store::test::databaseRows(app->databaseFile()), stored);
         if (!healthy) {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
             treePanel()->menu()->Addkeyfile1->trigger();
@@ -200,7 +186,7 @@ private slots:
             openKey(fresh.front());
             QVERIFY(ui::testing::takeShown().isEmpty());
             QVERIFY(listedUsers().isEmpty());
-            QCOMPARE(tables(app->databaseFile()).size(), stored.size() + 1);
+            QCOMPARE(store::test::databaseRows(app->databaseFile()).size(), stored.size() + 1);
         }
     }
 };

@@ -3,6 +3,7 @@
 // that the database is sound and holds exactly the state before or after the
 // step that was running: never a mix.
 #include "FaultScenarios.h"
+#include "support/core/TempDatabase.h"
 
 #include "store/Database.h"
 #include "store/DatabasePath.h"
@@ -25,24 +26,8 @@ int killCount() {
     return fromEnvironment > 0 ? fromEnvironment : 20;
 }
 
-QString tableDump(store::Connection& connection, const QString& table) {
-    const store::ResultSet rows = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-    QStringList lines;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < rows.columnCount(); ++c) fields << rows.fieldAt(r, c);
-        lines << fields.join(u'|');
-    }
-    return table + u'\n' + lines.join(u'\n');
-}
-
 // Every row of every table, in stored order.
-QString databaseDump(const QString& path) {
-    store::Connection connection(path);
-    QString dump;
-    for (const char* table : {"users", "folders", "keys", "data"}) dump += tableDump(connection, QString::fromLatin1(table)) + u'\n';
-    return dump;
-}
+QString databaseDump(const QString& path) { return store::test::databaseRows(path).join(u'\n'); }
 
 bool copyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files))

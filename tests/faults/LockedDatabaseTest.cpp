@@ -31,18 +31,7 @@ class LockedDatabaseTest : public QObject {
     std::unique_ptr<test::TempDatabase> db_;
     std::unique_ptr<test::SessionScope> session_;
 
-    QString dump() const {
-        QString all;
-        for (const char* table : {"users", "folders", "keys", "data"}) {
-            const ResultSet rows = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-            for (int r = 0; r < rows.rowCount(); ++r) {
-                QStringList fields;
-                for (int c = 0; c < rows.columnCount(); ++c) fields << rows.fieldAt(r, c);
-                all += QString::fromLatin1(table) + u':' + fields.join(u'|') + u'\n';
-            }
-        }
-        return all;
-    }
+    QStringList dump() const { return test::databaseRows(db_->path()); }
 
 private slots:
     void init() {
@@ -90,7 +79,7 @@ private slots:
     void writeFailsAndChangesNothing() {
         QFETCH(QString, lock);
         QFETCH(Operation, operation);
-        const QString before = dump();
+        const QStringList before = dump();
         {
             Connection holder(db_->path());
             holder.execute("BEGIN " + lock);

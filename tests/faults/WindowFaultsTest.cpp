@@ -10,6 +10,7 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
@@ -41,21 +42,6 @@ int userRows(const QString& path) {
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every row of every table, as stored.
-QStringList tables(const QString& path) {
-    store::Connection connection(path);
-    QStringList rows;
-    for (const char* table : {"users", "folders", "keys", "data"}) {
-        const store::ResultSet result = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
-        for (int r = 0; r < result.rowCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < result.columnCount(); ++c) fields << result.fieldAt(r, c);
-            rows << QString::fromLatin1(table) + u':' + fields.join(u'|');
-        }
-    }
-    return rows;
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -255,7 +241,7 @@ private slots:
         forms().main->setCurrentParentId("0");
         forms().main->listPwdEntries("0");
         forms().main->showList();
-        const QStringList stored = tables(app->databaseFile());
+        const QStringList stored = store::test::databaseRows(app->databaseFile());
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN IMMEDIATE");
@@ -266,7 +252,7 @@ private slots:
                 QVERIFY(shownBesideQuestions().isEmpty());
             holder.rollback();
         }
-        QCOMPARE(tables(app->databaseFile()), stored);
+        QCOMPARE(store::test::databaseRows(app->databaseFile()), stored);
         QCOMPARE(seen(app->databaseFile()), underLock);
         command();
         QVERIFY(shownBesideQuestions().isEmpty());

@@ -42,16 +42,7 @@ class TestBulkOps : public QObject {
     std::unique_ptr<test::TempDatabase> db_;
     std::unique_ptr<test::SessionScope> session_;
 
-    QString tableDump(const QString& table) const {
-        const ResultSet rows = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        QStringList lines;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < rows.columnCount(); ++c) fields << rows.fieldAt(r, c);
-            lines << fields.join(u'|');
-        }
-        return lines.join(u'\n');
-    }
+    QStringList tableDump(const QString& table) const { return test::tableRows(db_->path(), table); }
 
 private slots:
     void init() {
@@ -130,7 +121,7 @@ private slots:
         insertFolder(kAlice, "0", "-1", "0", "Old", "0");
         insertKey(kAlice, "0", "0", "Old key");
         insertEntry("0", kAlice, "0", "u", "p", "", "");
-        const QString before = tableDump("folders") + tableDump("keys") + tableDump("data");
+        const QStringList before = tableDump("folders") + tableDump("keys") + tableDump("data");
         db_->refuseWhen("keys", "INSERT", "NEW.key_id = '9'");
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
                                  rewriteTree(kAlice, {folderRow("1", "-1", "0", "New"), keyRow("9", "1", "Bad")}, {"0"}));
@@ -156,7 +147,7 @@ private slots:
         insertFolder(kAlice, "0", "-1", "0", "A", "0");
         insertFolder(kAlice, "1", "-1", "0", "B", "0");
         insertFolder(kAlice, "2", "1", "1", "B1", "0");
-        const QString before = tableDump("folders");
+        const QStringList before = tableDump("folders");
         db_->refuseWhen("folders", "UPDATE", "NEW.folder_id = '2'");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, moveFolderTree(kAlice, "1", "0", {{"1", "1"}, {"2", "2"}}));
         QCOMPARE(tableDump("folders"), before);
@@ -198,7 +189,7 @@ private slots:
             db_->refuseWhen("data", "INSERT", "NEW.data_id = '2'");
         else
             insertEntry("x", kAlice, "8", "bad", "p", "", "");
-        const QString before = tableDump("data");
+        const QStringList before = tableDump("data");
         try {
             insertEntries(kAlice, "7", {credential("a"), credential("b"), credential("c")});
             QFAIL("no error");

@@ -67,16 +67,7 @@ class TestPasswordRekey : public QObject {
         return lines;
     }
 
-    QString rawTables() const {
-        QStringList dump;
-        for (const QString& table : {QStringLiteral("users"), QStringLiteral("folders"), QStringLiteral("keys"),
-                                     QStringLiteral("data")}) {
-            const ResultSet rows = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-            for (int r = 0; r < rows.rowCount(); ++r)
-                for (int c = 0; c < rows.columnCount(); ++c) dump << rows.fieldAt(r, c);
-        }
-        return dump.join(u'|');
-    }
+    QStringList rawTables() const { return test::databaseRows(db_->path()); }
 
 private slots:
     void init() {
@@ -140,7 +131,7 @@ private slots:
         else
             db_->execute(QStringLiteral("UPDATE data SET url = ? WHERE user_id = ? AND data_id = '1'"),
                          {encryptWithKey(QStringLiteral("enciphered under another key"), QStringLiteral("another key")), kAlice});
-        const QString before = rawTables();
+        const QStringList before = rawTables();
 
         Recorder progress;
         QVERIFY_THROWS_EXCEPTION(std::exception, rekeyAccount(kAlice, sessionKey(kAlice, kOld), kNew, progress));

@@ -35,6 +35,25 @@ void TempDatabase::refuseWhen(const QString& table, const QString& event, const 
                 .arg(table, event, condition));
 }
 
+QStringList tableRows(const QString& databasePath, const QString& table) {
+    Connection connection(databasePath);
+    const ResultSet rows = connection.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    QStringList lines;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < rows.columnCount(); ++c) fields << rows.fieldAt(r, c);
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
+QStringList databaseRows(const QString& databasePath) {
+    QStringList rows;
+    for (const QString table : {"users", "folders", "keys", "data"})
+        for (const QString& row : tableRows(databasePath, table)) rows << table + u':' + row;
+    return rows;
+}
+
 SessionScope::SessionScope(const QString& userName, const QString& key) {
     Session::instance().setUserName(userName);
     Session::instance().setKey(key);

@@ -33,6 +33,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// Every row of `table` in stored order, its fields joined by '|': a snapshot
+// to compare before and after an operation.
+QStringList tableRows(const QString& databasePath, const QString& table);
+// The rows of all four tables, each prefixed with its table's name and ':'.
+QStringList databaseRows(const QString& databasePath);
+
 // Opens a session for the test's scope and clears it afterwards.
 class SessionScope {
 public:
