@@ -22,24 +22,38 @@ Session& Session::instance() {
     return session;
 }
 
-QString Session::key() const {
-    QMutexLocker lock(&mutex_);
-    return key_;
+void Session::open(const QString& userName, const QString& key) {
+    end();
+    {
+        QMutexLocker lock(&mutex_);
+        userName_ = userName;
+        key_ = key;
+        ++generation_;
+        state_ = State::Open;
+    }
+    emit opened();
 }
 
-void Session::setKey(const QString& key) {
-    QMutexLocker lock(&mutex_);
-    key_ = key;
+void Session::end() {
+    {
+        QMutexLocker lock(&mutex_);
+        if (state_ != State::Open) return;
+        state_ = State::Ending;
+    }
+    emit ending();
+    {
+        QMutexLocker lock(&mutex_);
+        wipe(key_);
+        wipe(userName_);
+        ++generation_;
+        state_ = State::Ended;
+    }
+    emit ended();
 }
 
-QString Session::userName() const {
+Session::State Session::state() const {
     QMutexLocker lock(&mutex_);
-    return userName_;
-}
-
-void Session::setUserName(const QString& userName) {
-    QMutexLocker lock(&mutex_);
-    userName_ = userName;
+    return state_;
 }
 
 bool Session::isOpen() const {
@@ -47,10 +61,65 @@ bool Session::isOpen() const {
     return !userName_.isEmpty() && !isBlank(key_);
 }
 
+quint64 Session::generation() const {
+    QMutexLocker lock(&mutex_);
+    return generation_;
+}
+
+QString Session::key() const {
+    QMutexLocker lock(&mutex_);
+    return key_;
+}
+
+QString Session::userName() const {
+    QMutexLocker lock(&mutex_);
+    return userName_;
+}
+
+bool Session::replaceKey(quint64 generation, const QString& newKey) {
+    QMutexLocker lock(&mutex_);
+    if (generation != generation_ || state_ == State::Ended) return false;
+    wipe(key_);
+    key_ = newKey;
+    return true;
+}
+
+void Session::setKey(const QString& key) {
+    QMutexLocker lock(&mutex_);
+    key_ = key;
+    settleStateLocked();
+}
+
+void Session::setUserName(const QString& userName) {
+    QMutexLocker lock(&mutex_);
+    userName_ = userName;
+    settleStateLocked();
+}
+
+void Session::settleStateLocked() {
+    if (state_ == State::Ending) return;
+    state_ = !userName_.isEmpty() && !isBlank(key_) ? State::Open : State::Ended;
+}
+
 void Session::clear() {
     QMutexLocker lock(&mutex_);
     wipe(key_);
     wipe(userName_);
+    ++generation_;
+    state_ = State::Ended;
+}
+
+SessionTicket::SessionTicket() {
+    const Session& session = Session::instance();
+    if (!session.isOpen() || session.state() != Session::State::Open) return;
+    userName_ = session.userName();
+    generation_ = session.generation();
+}
+
+bool SessionTicket::valid() const {
+    const Session& session = Session::instance();
+    return !userName_.isEmpty() && session.state() == Session::State::Open && session.generation() == generation_ &&
+           session.isOpen();
 }
 
 }  // namespace store

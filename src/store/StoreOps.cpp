@@ -117,6 +117,18 @@ void updateEntry(const QString& userName, const QString& dataId, const QString& 
            userName, dataId});
 }
 
+void deleteTreeNodes(const QString& userName, const QStringList& folderIds, const QStringList& keyIds) {
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    for (const QString& id : folderIds)
+        connection.execute(QStringLiteral("DELETE FROM folders WHERE user_id = ? AND folder_id = ?"), {userName, id});
+    for (const QString& id : keyIds) {
+        connection.execute(QStringLiteral("DELETE FROM keys WHERE user_id = ? AND key_id = ?"), {userName, id});
+        connection.execute(QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id = ?"), {userName, id});
+    }
+    transaction.commit();
+}
+
 void deleteAccount(const QString& userName) {
     // One transaction: an account is never left half deleted, with rows that
     // no sign-in can reach any more.

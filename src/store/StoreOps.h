@@ -53,6 +53,9 @@ void updateEntry(const QString& userName, const QString& dataId, const QString& 
 
 // Removes the users row and every folders, keys and data row of the account,
 // all or nothing.
+// Deletes these folders and key files with the credentials of the key files,
+// in one transaction: for a tree that may not be written back whole.
+void deleteTreeNodes(const QString& userName, const QStringList& folderIds, const QStringList& keyIds);
 void deleteAccount(const QString& userName);
 
 bool userExists(const QString& accountIdText);

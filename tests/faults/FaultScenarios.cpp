@@ -178,8 +178,7 @@ const Scenario* findScenario(const QString& name) {
 }
 
 void openSession() {
-    store::Session::instance().setUserName(kUser);
-    store::Session::instance().setKey(kKey);
+    store::Session::instance().open(kUser, kKey);
 }
 
 }  // namespace faults

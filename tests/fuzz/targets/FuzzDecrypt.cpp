@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QString enciphered = QString::fromUtf8(input.mid(split + 1));
             store::decryptWithKey(enciphered, key);
         } else {
-            store::Session::instance().setUserName(QStringLiteral("fuzz"));
-            store::Session::instance().setKey(QStringLiteral("552898cf06c5d8f0291ee66339449770"));
+            store::Session::instance().open(QStringLiteral("fuzz"), QStringLiteral("552898cf06c5d8f0291ee66339449770"));
             store::decryptText(QString::fromUtf8(input));
         }
     } catch (const store::ConversionError&) {

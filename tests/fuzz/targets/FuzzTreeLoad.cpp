@@ -68,8 +68,7 @@ void checkPlan(const std::vector<tree::PlannedNode>& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store::setDatabaseFolder(databaseFolder());
-    store::Session::instance().setUserName(kUser);
-    store::Session::instance().setKey(QStringLiteral("552898cf06c5d8f0291ee66339449770"));
+    store::Session::instance().open(kUser, QStringLiteral("552898cf06c5d8f0291ee66339449770"));
     store::ensureDatabase();
     {
         store::Connection connection(store::databasePath());

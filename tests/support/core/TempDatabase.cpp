@@ -55,8 +55,7 @@ QStringList databaseRows(const QString& databasePath) {
 }
 
 SessionScope::SessionScope(const QString& userName, const QString& key) {
-    Session::instance().setUserName(userName);
-    Session::instance().setKey(key);
+    Session::instance().open(userName, key);
 }
 
 SessionScope::~SessionScope() { Session::instance().clear(); }
