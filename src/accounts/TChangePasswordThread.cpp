@@ -1,8 +1,5 @@
 #include "accounts/TChangePasswordThread.h"
 
-#include "accounts/TFrmChangePwd.h"
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "store/PasswordRekey.h"
 #include "store/Session.h"
 #include "ui/MessageBox.h"
@@ -25,34 +22,34 @@ QPointer<TChangePasswordThread>& runningChange() {
 // Turns the store's progress reports into steps on the progress window's bars.
 class BarProgress : public store::RekeyProgress {
 public:
-    BarProgress(TFrmChangePwd* window, const ChangePasswordPauses& pauses,
+    BarProgress(ChangePasswordView* view, const ChangePasswordPauses& pauses,
                 std::function<void(const std::function<void()>&)> synchronised)
-        : window_(window), pauses_(pauses), synchronised_(std::move(synchronised)) {}
+        : view_(view), pauses_(pauses), synchronised_(std::move(synchronised)) {}
 
     void passwordRewritten() override {
-        synchronised_([w = window_] {
+        synchronised_([w = view_] {
             w->setRowPosition(100);
             w->setPhase(1);
         });
         QThread::msleep(ulong(pauses_.afterPassword));
-        synchronised_([w = window_] { w->setRowPosition(0); });
+        synchronised_([w = view_] { w->setRowPosition(0); });
     }
 
     void tableStarted(store::RekeyTable, int rows) override {
-        synchronised_([w = window_, rows] { w->setRowMaximum(rows); });
+        synchronised_([w = view_, rows] { w->setRowMaximum(rows); });
     }
 
     void rowDone(store::RekeyTable table) override {
-        synchronised_([w = window_] { w->stepRow(); });
+        synchronised_([w = view_] { w->stepRow(); });
         QThread::msleep(ulong(rowPause(table)));
     }
 
     void tableDone(store::RekeyTable table) override {
         // Phases 2, 3 and 4 follow the password step's phase 1.
         const int phase = int(table) + 2;
-        synchronised_([w = window_, phase] { w->setPhase(phase); });
+        synchronised_([w = view_, phase] { w->setPhase(phase); });
         QThread::msleep(ulong(pauses_.afterTable));
-        synchronised_([w = window_] { w->setRowPosition(0); });
+        synchronised_([w = view_] { w->setRowPosition(0); });
     }
 
 private:
@@ -65,7 +62,7 @@ private:
         return 0;
     }
 
-    TFrmChangePwd* window_;
+    ChangePasswordView* view_;
     ChangePasswordPauses pauses_;
     std::function<void(const std::function<void()>&)> synchronised_;
 };
@@ -82,7 +79,8 @@ void ChangePasswordPauses::set(const ChangePasswordPauses& pauses) {
     configuredPauses = pauses;
 }
 
-TChangePasswordThread::TChangePasswordThread(TFrmChangePwd* window) : window_(window) {
+TChangePasswordThread::TChangePasswordThread(QObject* viewContext, ChangePasswordView* view, Account account)
+    : viewContext_(viewContext), view_(view), account_(std::move(account)) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -106,17 +104,16 @@ void TChangePasswordThread::waitForChange() {
 }
 
 void TChangePasswordThread::synchronised(const std::function<void()>& step) {
-    QMetaObject::invokeMethod(window_, step, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(viewContext_, step, Qt::BlockingQueuedConnection);
 }
 
 QString TChangePasswordThread::rekey(QString& newKey) {
     const ChangePasswordPauses pauses = ChangePasswordPauses::current();
     QThread::msleep(ulong(pauses.beforeStart));
     try {
-        synchronised([w = window_] { w->setPhaseMaximum(4); });
-        BarProgress progress(window_, pauses, [this](const std::function<void()>& step) { synchronised(step); });
-        const store::Session& session = store::Session::instance();
-        newKey = store::rekeyAccount(session.userName(), session.key(), newPwd, progress);
+        synchronised([w = view_] { w->setPhaseMaximum(4); });
+        BarProgress progress(view_, pauses, [this](const std::function<void()>& step) { synchronised(step); });
+        newKey = store::rekeyAccount(account_.userName, account_.key, newPwd, progress);
         return {};
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());
@@ -134,8 +131,8 @@ void TChangePasswordThread::run() {
     }
     // The session changes on the main thread, before the windows are
     // enabled again, so nothing runs under a key the database no longer has.
-    synchronised([w = window_, failure, newKey] {
-        if (failure.isEmpty()) forms().main->setCypKey(newKey);
+    synchronised([w = view_, failure, newKey, generation = account_.sessionGeneration] {
+        if (failure.isEmpty()) store::Session::instance().replaceKey(generation, newKey);
         w->finishChange();
         if (!failure.isEmpty())
             ui::showMessage(QStringLiteral("Error"),
@@ -144,4 +141,7 @@ void TChangePasswordThread::run() {
                                 failure,
                             ui::Icon::Error);
     });
+    // The copies of the keys die with the thread; leave nothing readable.
+    account_.key.fill(QChar(u'\0'));
+    newKey.fill(QChar(u'\0'));
 }

@@ -4,7 +4,19 @@
 #include <QThread>
 #include <functional>
 
-class TFrmChangePwd;
+// What a change shows while it runs. Every call comes on the thread of the
+// context object handed to the worker with it.
+class ChangePasswordView {
+public:
+    virtual ~ChangePasswordView() = default;
+    virtual void setPhaseMaximum(int maximum) = 0;
+    virtual void setPhase(int position) = 0;
+    virtual void setRowMaximum(int maximum) = 0;
+    virtual void setRowPosition(int position) = 0;
+    virtual void stepRow() = 0;
+    // The change has ended, well or not.
+    virtual void finishChange() = 0;
+};
 
 // The pauses that give a password change its pace on screen, in
 // milliseconds. Tests set them all to zero.
@@ -28,7 +40,16 @@ struct ChangePasswordPauses {
 class TChangePasswordThread : public QThread {
     Q_OBJECT
 public:
-    explicit TChangePasswordThread(TFrmChangePwd* window);
+    // The account as it was when the change was asked for; its result is
+    // for that session only.
+    struct Account {
+        QString userName;
+        QString key;
+        quint64 sessionGeneration = 0;
+    };
+
+    // `view` lives on the thread of `viewContext`, the main thread.
+    TChangePasswordThread(QObject* viewContext, ChangePasswordView* view, Account account);
 
     void setNewPwd(const QString& str) { newPwd = str; }
 
@@ -50,5 +71,7 @@ private:
     QString rekey(QString& newKey);
 
     QString newPwd;
-    TFrmChangePwd* window_;
+    QObject* viewContext_;
+    ChangePasswordView* view_;
+    Account account_;
 };

@@ -1,11 +1,8 @@
 #include "accounts/TFrmAccount.h"
 
-#include "accounts/TFrmChangePwd.h"
 #include "accounts/TFrmDelete.h"
-#include "accounts/TFrmLogin.h"
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "store/Digest.h"
+#include "store/Session.h"
 #include "store/Text.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -37,6 +34,9 @@ QPushButton* pictureButton(const char* name, const QString& caption, ui::ButtonP
 
 TFrmAccount::TFrmAccount(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmAccount"), QStringLiteral("Account"), Border::FixedCloseOnly, 275, 252, parent) {
+    // Used alone: the main window stays disabled until this one hides, or
+    // until a password change it started has ended.
+    setDisablesMainWindow(true);
     SpeedButton1 = pictureButton("SpeedButton1", QStringLiteral("Go to login process            "),
                                  ui::ButtonPicture::Logoff, 8, this);
     SpeedButton2 = pictureButton("SpeedButton2", QStringLiteral("Delete this whole account"),
@@ -96,33 +96,20 @@ QLineEdit* TFrmAccount::addPasswordField(const char* name, const char* caption, 
 }
 
 void TFrmAccount::FormShow() {
-    // Used alone: the main window stays disabled until this one hides, or
-    // until a password change it started has ended.
-    forms().main->setEnabled(false);
     edtpwd->clear();
     edtpwd1->clear();
     edtpwd2->clear();
     edtpwd->setFocus();
 }
 
-void TFrmAccount::FormHide() {
-    if (!forms().changePwd->isVisible()) forms().main->setEnabled(true);
-}
-
 void TFrmAccount::SpeedButton1Click() {
-    TFrmMain* main = forms().main;
-    // The Logoff button is on the main window, which this window disables:
-    // its handler is called, not the button clicked.
-    if (!main->btnlogoff->isHidden())
-        main->btnlogoffClick();
-    else
-        main->hide();
-    forms().login->show();
+    emit signInRequested();
     hide();
 }
 
 void TFrmAccount::SpeedButton2Click() {
-    TFrmDelete* confirm = forms().deleteConfirm;
+    TFrmDelete* confirm = countdown_;
+    if (!confirm) return;
     confirm->mode = QStringLiteral("1");
     confirm->Label1->setText(deletionWarning);
     confirm->showModal();
@@ -135,8 +122,8 @@ void TFrmAccount::SpeedButton2Click() {
 
 bool TFrmAccount::refusedChange() {
     for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2}) edit->setText(store::trimmed(edit->text()));
-    TFrmMain* main = forms().main;
-    if (store::sessionKey(main->getUserName(), edtpwd->text()) != main->getCypKey()) {
+    const store::Session& session = store::Session::instance();
+    if (store::sessionKey(session.userName(), edtpwd->text()) != session.key()) {
         ui::showMessage(QStringLiteral("Wrong password"),
                         QStringLiteral("The current password is wrong, please enter the original password before "
                                        "changing !"),
@@ -161,8 +148,8 @@ bool TFrmAccount::refusedChange() {
 
 void TFrmAccount::splogClick() {
     if (refusedChange()) return;
-    TFrmChangePwd* progress = forms().changePwd;
-    progress->centreOver(forms().main);
-    progress->show();
+    const QString newPassword = edtpwd1->text();
+    // Shown first, so that the main window stays disabled throughout.
+    emit passwordChangeRequested(newPassword);
     hide();
 }

@@ -3,6 +3,7 @@
 #include "ui/Form.h"
 
 class QGroupBox;
+class TFrmDelete;
 class QLineEdit;
 class QPushButton;
 namespace ui {
@@ -24,13 +25,21 @@ public:
     QLineEdit* edtpwd2 = nullptr;
     ui::FlatButton* splog = nullptr;
 
+    // The countdown that guards the deletion of the account.
+    void setCountdown(TFrmDelete* countdown) { countdown_ = countdown; }
+
     void SpeedButton1Click();
     void SpeedButton2Click();
     void splogClick();
 
+signals:
+    // "Go to login process".
+    void signInRequested();
+    // The checks passed; the change itself is the caller's.
+    void passwordChangeRequested(const QString& newPassword);
+
 protected:
     void FormShow() override;
-    void FormHide() override;
 
 private:
     void buildPasswordGroup();
@@ -38,4 +47,6 @@ private:
     QLineEdit* addPasswordField(const char* name, const char* caption, int labelTop, int editTop);
     // The first failed check's box; false when the change may go ahead.
     bool refusedChange();
+
+    TFrmDelete* countdown_ = nullptr;
 };

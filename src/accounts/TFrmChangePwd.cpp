@@ -1,15 +1,10 @@
 #include "accounts/TFrmChangePwd.h"
 
-#include "accounts/TChangePasswordThread.h"
-#include "accounts/TFrmAccount.h"
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "store/Session.h"
 #include "ui/BottomPanel.h"
 #include "ui/GlowLabel.h"
 #include "ui/PercentBar.h"
 
-#include <QAction>
-#include <QLineEdit>
 
 TFrmChangePwd::TFrmChangePwd(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmChangePwd"), QStringLiteral("Change password process"), Border::FixedNoButtons,
@@ -61,25 +56,24 @@ void TFrmChangePwd::finishChange() {
     p1->setPosition(0);
     p2->setPosition(0);
     emit barsChanged();
+    changing_ = false;
     hide();
+    emit changeFinished();
 }
 
-void TFrmChangePwd::FormShow() {
-    forms().account->setEnabled(false);
-    // The bottom strip spans the client width, so its centre is the window's.
-    lbl->move(ui::centredLeft(width(), lbl->width()), lbl->y());
-    TFrmMain* main = forms().main;
-    main->Close1->setVisible(false);
-    main->Logoff1->setVisible(false);
-
-    auto* worker = new TChangePasswordThread(this);
-    worker->setNewPwd(forms().account->edtpwd1->text());
+void TFrmChangePwd::startChange(const QString& newPassword) {
+    const store::Session& session = store::Session::instance();
+    auto* worker = new TChangePasswordThread(this, this, {session.userName(), session.key(), session.generation()});
+    worker->setNewPwd(newPassword);
+    changing_ = true;
+    show();
+    emit changeStarted();
     worker->startChange();
 }
 
-void TFrmChangePwd::FormHide() {
-    forms().account->setEnabled(true);
-    TFrmMain* main = forms().main;
-    main->Close1->setVisible(true);
-    main->Logoff1->setVisible(true);
+void TFrmChangePwd::FormShow() {
+    // The bottom strip spans the client width, so its centre is the window's.
+    lbl->move(ui::centredLeft(width(), lbl->width()), lbl->y());
 }
+
+bool TFrmChangePwd::FormCloseQuery() { return !changing_; }

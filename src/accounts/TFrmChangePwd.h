@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/TChangePasswordThread.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -7,8 +8,9 @@ class GlowLabel;
 class PercentBar;
 }  // namespace ui
 
-// Progress of a password change: showing it starts the change.
-class TFrmChangePwd : public ui::Form {
+// Progress of a password change. It stays up, refusing to be closed, until
+// the change has ended.
+class TFrmChangePwd : public ui::Form, public ChangePasswordView {
     Q_OBJECT
 public:
     explicit TFrmChangePwd(QWidget* parent = nullptr);
@@ -17,20 +19,30 @@ public:
     ui::PercentBar* p2 = nullptr;  // the four steps
     ui::GlowLabel* lbl = nullptr;
 
+    // Re-enciphers the open session's account under the new password.
+    void startChange(const QString& newPassword);
+
     // The worker's synchronised steps; each runs on the main thread.
-    void setPhaseMaximum(int maximum);
-    void setPhase(int position);
-    void setRowMaximum(int maximum);
-    void setRowPosition(int position);
-    void stepRow();
+    void setPhaseMaximum(int maximum) override;
+    void setPhase(int position) override;
+    void setRowMaximum(int maximum) override;
+    void setRowPosition(int position) override;
+    void stepRow() override;
     // Resets both bars and hides the window.
-    void finishChange();
+    void finishChange() override;
 
 signals:
     // After every change of either bar.
     void barsChanged();
+    void changeStarted();
+    // The bars are reset and the window hidden; the session holds the key
+    // that the database holds.
+    void changeFinished();
 
 protected:
     void FormShow() override;
-    void FormHide() override;
+    bool FormCloseQuery() override;
+
+private:
+    bool changing_ = false;
 };

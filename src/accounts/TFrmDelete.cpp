@@ -1,9 +1,6 @@
 #include "accounts/TFrmDelete.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
-#include "store/StoreOps.h"
-#include "tree/TreePanel.h"
+#include "store/Session.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
@@ -61,7 +58,7 @@ void TFrmDelete::showModal() {
 }
 
 void TFrmDelete::FormShow() {
-    const QString user = forms().main->getUserName();
+    const QString user = store::Session::instance().userName();
     setWindowTitle(QStringLiteral("Delete ") + user + QStringLiteral(" account."));
     QString text = Label1->text();
     const qsizetype at = text.indexOf(QStringLiteral("%ACCOUNT%"));
@@ -93,14 +90,12 @@ void TFrmDelete::SpeedButton1Click() {
 }
 
 void TFrmDelete::spokClick() {
-    if (mode == QStringLiteral("1")) {
-        TFrmMain* main = forms().main;
-        // Rows a running write-back pass wrote after the deletion would
-        // outlive the account.
-        main->treePanel()->waitForPass();
-        store::deleteAccount(main->getUserName());
-    }
+    if (mode == QStringLiteral("1") && deleteAccount_) deleteAccount_();
     closeThroughButton();
+}
+
+void TFrmDelete::cancel() {
+    if (isVisible()) SpeedButton1Click();
 }
 
 void TFrmDelete::closeThroughButton() {

@@ -2,6 +2,8 @@
 
 #include "ui/Form.h"
 
+#include <functional>
+
 class QEventLoop;
 class QLabel;
 class QTimer;
@@ -30,6 +32,10 @@ public:
 
     // Shows the window application-modal and returns once it has closed.
     void showModal();
+    // What "Yes" does in mode "1": deletes the signed-in account.
+    void setAccountDeletion(std::function<void()> deleteAccount) { deleteAccount_ = std::move(deleteAccount); }
+    // Leaves as "No way" does, when what it guards is no longer there.
+    void cancel();
 
     void TimerTimer();
     void SpeedButton1Click();
@@ -48,4 +54,5 @@ private:
     int i = 10;
     bool buttonClosing_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    std::function<void()> deleteAccount_;
 };

@@ -1,10 +1,5 @@
 #include "accounts/TFrmLogin.h"
 
-#include "accounts/TFrmNewProfile.h"
-#include "app/Forms.h"
-#include "app/Settings.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
@@ -46,6 +41,7 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     session = new QCheckBox(QStringLiteral("Keep this session alive (could be a risk)"), this);
     session->setObjectName(QStringLiteral("session"));
     session->setGeometry(8, 75, 237, 17);
+    connect(session, &QCheckBox::toggled, this, &TFrmLogin::keepSessionChanged);
 
     createacc = new QLabel(QStringLiteral("Create new account."), this);
     createacc->setObjectName(QStringLiteral("createacc"));
@@ -76,7 +72,6 @@ void TFrmLogin::buildBottomBar() {
 }
 
 void TFrmLogin::FormShow() {
-    if (app::readTraySetting() == QStringLiteral("0")) forms().settings->ctray->setChecked(false);
     store::ensureDatabase();
     edtuser->setFocus();
 }
@@ -109,26 +104,21 @@ void TFrmLogin::splogClick() {
                         ui::Icon::Error);
         return;
     }
-    TFrmMain* main = forms().main;
-    main->setCypKey(store::sessionKey(user, password));
-    main->setUserName(user);
-    main->show();
+    const QString key = store::sessionKey(user, password);
     edtpwd->clear();
     edtuser->clear();
     hide();
+    emit signedIn(user, key);
 }
 
+bool TFrmLogin::keepSessionAlive() const { return session->isChecked(); }
+
 void TFrmLogin::createaccClick() {
-    forms().newProfile->centreOver(this);
-    forms().newProfile->show();
+    emit newProfileRequested();
     hide();
 }
 
-void TFrmLogin::spconfClick() {
-    forms().settings->centreOver(this);
-    forms().settings->show();
-    forms().settings->raise();
-}
+void TFrmLogin::spconfClick() { emit settingsRequested(); }
 
 void TFrmLogin::spcancelClick() { ui::endProcess(0); }
 

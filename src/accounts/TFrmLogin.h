@@ -23,10 +23,20 @@ public:
     ui::FlatButton* spcancel = nullptr;
     ui::FlatButton* splog = nullptr;
 
+    // "Keep this session alive (could be a risk)".
+    bool keepSessionAlive() const;
+
     void splogClick();
     void createaccClick();
     void spconfClick();
     void spcancelClick();
+
+signals:
+    // The account was checked; whoever holds sessions opens this one.
+    void signedIn(const QString& userName, const QString& key);
+    void newProfileRequested();
+    void settingsRequested();
+    void keepSessionChanged(bool keep);
 
 protected:
     void FormShow() override;

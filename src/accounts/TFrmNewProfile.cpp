@@ -1,8 +1,5 @@
 #include "accounts/TFrmNewProfile.h"
 
-#include "accounts/TFrmLogin.h"
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
@@ -73,19 +70,14 @@ void TFrmNewProfile::spaddClick() {
     // signed in to again.
     const QString password = store::trimmed(edtpwd1->text());
     store::execStatement(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {account, store::passwordHash(password)});
-    TFrmMain* main = forms().main;
-    main->setCypKey(store::sessionKey(user, password));
-    main->setUserName(user);
-    main->show();
+    const QString key = store::sessionKey(user, password);
     hide();
+    emit profileCreated(user, key);
 }
 
 void TFrmNewProfile::spcancelClick() {
-    forms().login->show();
+    emit cancelled();
     hide();
 }
 
-void TFrmNewProfile::FormClose() {
-    // Without a notification area nothing could bring the sign-in window back.
-    if (!TFrmMain::trayAvailable()) forms().login->show();
-}
+void TFrmNewProfile::FormClose() { emit closedByUser(); }

@@ -22,6 +22,13 @@ public:
     void spaddClick();
     void spcancelClick();
 
+signals:
+    // The account is stored; whoever holds sessions opens it.
+    void profileCreated(const QString& userName, const QString& key);
+    void cancelled();
+    // Closed through the title bar.
+    void closedByUser();
+
 protected:
     void FormShow() override;
     void FormClose() override;

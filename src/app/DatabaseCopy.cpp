@@ -1,12 +1,8 @@
 #include "app/DatabaseCopy.h"
 
-#include "accounts/TChangePasswordThread.h"
 #include "accounts/TFrmDelete.h"
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabasePath.h"
-#include "tree/TreePanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
 
@@ -24,19 +20,11 @@ const QString importWarning = QStringLiteral(
 
 void showFailure(const QString& text) { ui::showMessage(QStringLiteral("Error"), text, ui::Icon::Error); }
 
-bool confirmedByCountdown() {
-    TFrmDelete* confirm = forms().deleteConfirm;
-    confirm->mode = QStringLiteral("2");
-    confirm->Label1->setText(importWarning);
-    confirm->showModal();
-    return !confirm->canceled;
-}
-
-// A write-back pass or a password change holds connections to the file that
-// is about to be replaced.
-void waitForDatabaseWriters() {
-    forms().main->treePanel()->waitForPass();
-    TChangePasswordThread::waitForChange();
+bool confirmedByCountdown(TFrmDelete& countdown) {
+    countdown.mode = QStringLiteral("2");
+    countdown.Label1->setText(importWarning);
+    countdown.showModal();
+    return !countdown.canceled;
 }
 
 }  // namespace
@@ -55,11 +43,11 @@ void exportDatabase() {
                     ui::Icon::Information);
 }
 
-void importDatabase() {
-    if (!confirmedByCountdown()) return;
+void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase) {
+    if (!confirmedByCountdown(countdown)) return;
     const std::optional<QString> file = ui::chooseOpenFile();
     if (!file) return;
-    waitForDatabaseWriters();
+    letGoOfDatabase();
     try {
         store::importDatabaseFrom(*file);
     } catch (const store::NotKeyfoldDatabase& refusal) {

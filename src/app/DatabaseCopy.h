@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
+class TFrmDelete;
+
 namespace app {
 
 // "Export Korvane DB": copies the database into a folder the user chooses.
 void exportDatabase();
 // "Import Korvane DB": after the countdown, replaces the database by a file
-// the user chooses.
-void importDatabase();
+// the user chooses. `letGoOfDatabase` runs first: whatever still works on the
+// old file (an open session, a write-back pass, a password change) ends.
+void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase);
 
 }  // namespace app

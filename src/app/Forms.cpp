@@ -5,14 +5,135 @@
 #include "accounts/TFrmDelete.h"
 #include "accounts/TFrmLogin.h"
 #include "accounts/TFrmNewProfile.h"
+#include "app/DatabaseCopy.h"
 #include "app/TFrmAbout.h"
 #include "app/TFrmCat.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
+#include "credentials/CredentialPanel.h"
 #include "credentials/TFrmAddPwd.h"
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
+#include "store/Session.h"
+#include "store/StoreOps.h"
 #include "tree/TFrmAddFolder.h"
+#include "tree/TreeMenu.h"
+#include "tree/TreePanel.h"
+#include "ui/Form.h"
+#include "ui/Process.h"
+
+#include <QCheckBox>
+
+namespace {
+
+void showOver(ui::Form* window, const QWidget* owner) {
+    window->centreOver(owner);
+    window->show();
+    window->raise();
+}
+
+// The sign-in window, the new profile and the account window lead into and
+// out of sessions; the main window holds them.
+void wireSessionDoors(Forms& f) {
+    TFrmMain* main = f.main;
+    main->setSignInWindow(f.login);
+    main->setKeepSessionAlive(f.login->keepSessionAlive());
+    main->setCloseToTray(f.settings->closeToTray());
+    QObject::connect(f.login, &TFrmLogin::keepSessionChanged, main, &TFrmMain::setKeepSessionAlive);
+    QObject::connect(f.settings, &TFrmSet::closeToTrayChanged, main, &TFrmMain::setCloseToTray);
+    QObject::connect(f.login, &ui::Form::formShown, f.settings, &TFrmSet::loadTraySetting);
+
+    QObject::connect(f.login, &TFrmLogin::signedIn, main, &TFrmMain::openSession);
+    QObject::connect(f.newProfile, &TFrmNewProfile::profileCreated, main, &TFrmMain::openSession);
+    QObject::connect(f.login, &TFrmLogin::newProfileRequested, f.newProfile,
+                     [f] { showOver(f.newProfile, f.login); });
+    QObject::connect(f.login, &TFrmLogin::settingsRequested, f.settings, [f] { showOver(f.settings, f.login); });
+    QObject::connect(f.newProfile, &TFrmNewProfile::cancelled, f.login, &QWidget::show);
+    // Without a notification area nothing could bring the sign-in window back.
+    QObject::connect(f.newProfile, &TFrmNewProfile::closedByUser, f.login, [f] {
+        if (!TFrmMain::trayAvailable()) f.login->show();
+    });
+
+    QObject::connect(f.account, &TFrmAccount::signInRequested, main, [f] {
+        // The Logoff button is on the main window, which the account window
+        // disables: its handler is called, not the button clicked.
+        if (f.login->keepSessionAlive())
+            f.main->btnlogoffClick();
+        else
+            f.main->hide();
+        f.login->show();
+    });
+}
+
+void wireAccount(Forms& f) {
+    TFrmMain* main = f.main;
+    QObject::connect(main, &TFrmMain::accountRequested, f.account, [f] { showOver(f.account, f.main); });
+    QObject::connect(main, &TFrmMain::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
+    QObject::connect(main, &TFrmMain::categoriesRequested, f.categories, &QWidget::show);
+    f.account->setCountdown(f.deleteConfirm);
+    f.deleteConfirm->setAccountDeletion([main] {
+        // Rows a running write-back pass wrote after the deletion would
+        // outlive the account.
+        main->waitForWorkers();
+        store::deleteAccount(store::Session::instance().userName());
+    });
+    QObject::connect(f.account, &TFrmAccount::passwordChangeRequested, f.changePwd, [f](const QString& password) {
+        f.changePwd->centreOver(f.main);
+        f.changePwd->startChange(password);
+    });
+    // The tray must not offer to quit or to log off in the middle of a change.
+    QObject::connect(f.changePwd, &TFrmChangePwd::changeStarted, main, [f] {
+        f.account->setEnabled(false);
+        f.main->Close1->setVisible(false);
+        f.main->Logoff1->setVisible(false);
+    });
+    QObject::connect(f.changePwd, &TFrmChangePwd::changeFinished, main, [f] {
+        f.account->setEnabled(true);
+        f.main->Close1->setVisible(true);
+        f.main->Logoff1->setVisible(true);
+    });
+}
+
+void wireDialogs(Forms& f) {
+    f.main->treePanel()->setFolderDialog(f.addFolder);
+    f.addFolder->setColourMenu(f.main->treePanel()->menu()->Foldercolor1);
+    f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+    QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
+    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings,
+                     [f] { app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); }); });
+}
+
+// Every window bound to a session lets go of it when it ends: what was typed
+// is dropped, and a secret on screen leaves it.
+void wireSessionEnd(Forms& f) {
+    const auto onEnding = [](QObject* context, std::function<void()> letGo) {
+        QObject::connect(&store::Session::instance(), &store::Session::ending, context, std::move(letGo));
+    };
+    onEnding(f.addPwd, [f] { f.addPwd->cancel(); });
+    onEnding(f.addFolder, [f] { f.addFolder->cancel(); });
+    onEnding(f.desc, [f] { f.desc->cancel(); });
+    onEnding(f.showDesc, [f] { f.showDesc->hide(); });
+    onEnding(f.account, [f] { f.account->hide(); });
+    onEnding(f.deleteConfirm, [f] {
+        if (f.deleteConfirm->mode == QStringLiteral("1")) f.deleteConfirm->cancel();
+    });
+    // An open prompt or chooser answers "cancelled"; its caller then finds
+    // its session gone and drops the answer.
+    onEnding(f.main, [] { ui::cancelOpenDialogs(); });
+}
+
+// The process waits for a running write-back pass or password change before
+// it ends: either may be in the middle of a transaction.
+void registerShutdownWait() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ui::addShutdownStep([] {
+        if (TFrmMain* main = forms().main) main->waitForWorkers();
+    });
+}
+
+}  // namespace
 
 Forms& forms() {
     static Forms instance;
@@ -34,6 +155,11 @@ void createForms() {
     f.deleteConfirm = new TFrmDelete;
     f.about = new TFrmAbout;
     f.changePwd = new TFrmChangePwd;
+    wireSessionDoors(f);
+    wireAccount(f);
+    wireDialogs(f);
+    wireSessionEnd(f);
+    registerShutdownWait();
 }
 
 void destroyForms() {

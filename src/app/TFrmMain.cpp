@@ -1,12 +1,7 @@
 #include "app/TFrmMain.h"
 
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmLogin.h"
-#include "app/Forms.h"
+#include "accounts/TChangePasswordThread.h"
 #include "app/MakerLinks.h"
-#include "app/TFrmAbout.h"
-#include "app/TFrmCat.h"
-#include "app/TFrmSet.h"
 #include "credentials/CredentialPanel.h"
 #include "store/Session.h"
 #include "tree/TreePanel.h"
@@ -41,6 +36,8 @@ TFrmMain::TFrmMain(QWidget* parent)
     buildWorkArea();
     buildTray();
     FormCreate();
+    connectPanels();
+    connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
     ui::setMainWindow(this);
 }
 
@@ -49,7 +46,6 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::FormCreate() {
-    store::Session::instance().setKey(QString());
     setWindowTitle(QStringLiteral("Korvane Keyfold ") + versionText + QStringLiteral(" - By ") +
                    app::links::siteName);
 }
@@ -101,7 +97,19 @@ void TFrmMain::buildWorkArea() {
     Splitter1->addWidget(listArea);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({166, 363});
+}
 
+void TFrmMain::connectPanels() {
+    connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
+        setCurrentParentId(keyId);
+        listPwdEntries(keyId);
+        showList();
+    });
+    connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
+        if (keyIds.contains(getCurrentParentId())) showSafe();
+    });
+    connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::Addnewentry1Click);
+    connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &TFrmMain::showBalloon);
 }
 
 void TFrmMain::buildTray() {
@@ -146,18 +154,34 @@ void TFrmMain::overrideTrayAvailability(std::optional<bool> available) { trayOve
 
 // ---- session ---------------------------------------------------------------
 
-void TFrmMain::setCypKey(const QString& key) { store::Session::instance().setKey(key); }
 QString TFrmMain::getCypKey() const { return store::Session::instance().key(); }
-void TFrmMain::setUserName(const QString& userName) { store::Session::instance().setUserName(userName); }
 QString TFrmMain::getUserName() const { return store::Session::instance().userName(); }
 bool TFrmMain::sessionOpen() const { return store::Session::instance().isOpen(); }
+void TFrmMain::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
+QString TFrmMain::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
 
-void TFrmMain::endSession() {
-    // The write-back pass reads the tree, the user name and the key.
+void TFrmMain::openSession(const QString& userName, const QString& key) {
+    // Ends the session on screen first: a visible window would not show
+    // again, and its tree would be written back under the new account.
+    store::Session::instance().open(userName, key);
+    show();
+}
+
+void TFrmMain::endSession() { store::Session::instance().end(); }
+
+void TFrmMain::waitForWorkers() {
+    // The write-back pass reads the tree, the user name and the key; the
+    // password change sets the key it made.
     treePanel_->waitForPass();
-    store::Session::instance().clear();
+    TChangePasswordThread::waitForChange();
+}
+
+void TFrmMain::letGoOfSession() {
+    waitForWorkers();
     treePanel_->clear();
-    credentialPanel_->clear();
+    credentialPanel_->endSession();
+    showSafe();
+    if (isVisible()) hide();
 }
 
 // ---- panels ----------------------------------------------------------------
@@ -181,9 +205,8 @@ QStackedLayout* TFrmMain::listStack() const {
 
 void TFrmMain::FormShow() {
     showSafe();
-    const bool keepSession = forms().login->session->isChecked();
-    Logoff1->setVisible(keepSession);
-    btnlogoff->setVisible(keepSession);
+    Logoff1->setVisible(keepSession_);
+    btnlogoff->setVisible(keepSession_);
     FormResize();
     loadTree();
 }
@@ -205,12 +228,12 @@ void TFrmMain::FormResize() {
 }
 
 void TFrmMain::FormHide() {
-    if (forms().login->session->isChecked()) return;
+    if (keepSession_) return;
     endSession();
 }
 
 bool TFrmMain::FormCloseQuery() {
-    if (!forms().settings->ctray->isChecked()) {
+    if (!closeToTray_) {
         ui::endProcess(0);
         return false;
     }
@@ -223,7 +246,11 @@ bool TFrmMain::FormCloseQuery() {
 void TFrmMain::hideToTray() {
     hide();
     // Never leave a running program without a window to come back through.
-    if (!trayAvailable()) forms().login->show();
+    if (!trayAvailable()) showSignIn();
+}
+
+void TFrmMain::showSignIn() {
+    if (signInWindow_) signInWindow_->show();
 }
 
 void TFrmMain::showBalloon(const QString& title, const QString& text) {
@@ -234,7 +261,8 @@ void TFrmMain::showBalloon(const QString& title, const QString& text) {
 // ---- tray ------------------------------------------------------------------
 
 void TFrmMain::restoreApplication() {
-    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(forms().login);
+    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    if (!target) return;
     target->show();
     target->raise();
     target->activateWindow();
@@ -268,19 +296,9 @@ void TFrmMain::btnlogoffClick() { Logoff1Click(); }
 
 void TFrmMain::btnupdateClick() { QDesktopServices::openUrl(QUrl(app::links::downloads)); }
 
-void TFrmMain::spaboutClick() {
-    TFrmAbout* about = forms().about;
-    about->centreOver(this);
-    about->show();
-    about->raise();
-}
+void TFrmMain::spaboutClick() { emit aboutRequested(); }
 
-void TFrmMain::spsetClick() {
-    TFrmAccount* account = forms().account;
-    account->centreOver(this);
-    account->show();
-    account->raise();
-}
+void TFrmMain::spsetClick() { emit accountRequested(); }
 
 // The categories manager is never reachable; kept for its one handler.
-void TFrmMain::spcatClick() { forms().categories->show(); }
+void TFrmMain::spcatClick() { emit categoriesRequested(); }

@@ -2,6 +2,7 @@
 
 #include "ui/Form.h"
 
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -30,13 +31,26 @@ public:
 
     // The session. The key and the user name live in the store's session
     // holder, which the cipher reads on any thread.
-    void setCypKey(const QString& key);
     QString getCypKey() const;
-    void setUserName(const QString& userName);
     QString getUserName() const;
-    void setCurrentParentId(const QString& id) { currentParentId = id; }
-    QString getCurrentParentId() const { return currentParentId; }
+    void setCurrentParentId(const QString& id);
+    QString getCurrentParentId() const;
     bool sessionOpen() const;
+
+    // Opens the session of a checked account and shows it, ending the one
+    // open before.
+    void openSession(const QString& userName, const QString& key);
+    // Ends the session: every window bound to it lets go, running workers
+    // are waited for, the key is wiped.
+    void endSession();
+    // Serves a running write-back pass or password change until it has ended.
+    void waitForWorkers();
+
+    // The choices that decide what hiding and closing do.
+    void setKeepSessionAlive(bool keep) { keepSession_ = keep; }
+    void setCloseToTray(bool toTray) { closeToTray_ = toTray; }
+    // Where the person signs in again.
+    void setSignInWindow(QWidget* window) { signInWindow_ = window; }
 
     // Tree and list, implemented by their panels.
     void loadTree();
@@ -69,8 +83,6 @@ public:
     void spsetClick();
     void spcatClick();
 
-    QString currentParentId;
-
     ui::BottomPanel* pbottom = nullptr;
     ui::FlatButton* btnupdate = nullptr;
     ui::FlatButton* btnlogoff = nullptr;
@@ -97,6 +109,9 @@ public:
 
 signals:
     void balloonRequested(const QString& title, const QString& text);
+    void aboutRequested();
+    void accountRequested();
+    void categoriesRequested();
 
 protected:
     void FormShow() override;
@@ -109,10 +124,15 @@ private:
     void buildBottomBar();
     void buildWorkArea();
     void buildTray();
-    void endSession();
+    void connectPanels();
+    void letGoOfSession();
     void hideToTray();
+    void showSignIn();
     QStackedLayout* listStack() const;
 
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
+    QPointer<QWidget> signInWindow_;
+    bool keepSession_ = false;
+    bool closeToTray_ = true;
 };

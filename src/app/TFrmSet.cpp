@@ -1,7 +1,6 @@
 #include "app/TFrmSet.h"
 
 #include "app/AutoStart.h"
-#include "app/DatabaseCopy.h"
 #include "app/Settings.h"
 #include "ui/BottomPanel.h"
 #include "ui/Guard.h"
@@ -23,6 +22,7 @@ TFrmSet::TFrmSet(QWidget* parent)
     ctray->setObjectName(QStringLiteral("ctray"));
     ctray->setGeometry(8, 31, 265, 17);
     ctray->setChecked(true);
+    connect(ctray, &QCheckBox::toggled, this, &TFrmSet::closeToTrayChanged);
 
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("Panel1"));
@@ -61,6 +61,12 @@ void TFrmSet::Button1Click() {
     hide();
 }
 
-void TFrmSet::BitBtn2Click() { app::exportDatabase(); }
+void TFrmSet::BitBtn2Click() { emit exportRequested(); }
 
-void TFrmSet::BitBtn1Click() { app::importDatabase(); }
+void TFrmSet::BitBtn1Click() { emit importRequested(); }
+
+void TFrmSet::loadTraySetting() {
+    if (app::readTraySetting() == QStringLiteral("0")) ctray->setChecked(false);
+}
+
+bool TFrmSet::closeToTray() const { return ctray->isChecked(); }

@@ -18,9 +18,19 @@ public:
     QPushButton* BitBtn1 = nullptr;  // "Import Korvane DB"
     QPushButton* Button1 = nullptr;  // "Apply"
 
+    // The stored close-to-tray choice, read when the sign-in window shows.
+    void loadTraySetting();
+    // "On close minimize to tray."
+    bool closeToTray() const;
+
     void Button1Click();
     void BitBtn2Click();
     void BitBtn1Click();
+
+signals:
+    void closeToTrayChanged(bool toTray);
+    void exportRequested();
+    void importRequested();
 
 protected:
     void FormShow() override;

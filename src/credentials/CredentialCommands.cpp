@@ -4,11 +4,10 @@
 
 #include "credentials/CredentialPanel.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "credentials/SecretClipboard.h"
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
+#include "store/Session.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 #include "ui/Icons.h"
@@ -33,16 +32,26 @@ void CredentialPanel::Description1Click() { copyField(rowDescription); }
 // ---- edit ----------------------------------------------------------------------
 
 void CredentialPanel::writeRow(const QTreeWidgetItem* row) {
-    store::updateEntry(main_->getUserName(), rowDataId(row), rowUser(row), rowPassword(row), rowUrl(row),
-                       rowDescription(row));
+    store::updateEntry(store::Session::instance().userName(), rowDataId(row), rowUser(row), rowPassword(row),
+                       rowUrl(row), rowDescription(row));
+}
+
+// The row is found again by its id once the answer is in: ending the
+// session meanwhile empties the list, and the answer is then dropped.
+QTreeWidgetItem* CredentialPanel::rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const {
+    return ticket.valid() ? rowWithId(dataId) : nullptr;
 }
 
 void CredentialPanel::editField(const QString& caption, const QString& prompt,
                                 const std::function<void(QTreeWidgetItem*, const QString&)>& apply) {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) return;
+    const QTreeWidgetItem* selected = selectedRow();
+    if (!selected) return;
+    const store::SessionTicket ticket;
+    const QString dataId = rowDataId(selected);
     const std::optional<QString> value = ui::askText(caption, prompt);
     if (!value || store::isBlank(*value)) return;
+    QTreeWidgetItem* row = rowAfterAsking(ticket, dataId);
+    if (!row) return;
     apply(row, *value);
     writeRow(row);
 }
@@ -63,22 +72,26 @@ void CredentialPanel::WebsiteURL1Click() {
 }
 
 void CredentialPanel::Description2Click() {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) return;
-    TFrmDesc* window = forms().desc;
-    window->setDescription(rowDescription(row));
+    const QTreeWidgetItem* selected = selectedRow();
+    TFrmDesc* window = descriptionEditor_;
+    if (!selected || !window) return;
+    const store::SessionTicket ticket;
+    const QString dataId = rowDataId(selected);
+    window->setDescription(rowDescription(selected));
     window->showModal();
     if (window->canceled) return;
+    QTreeWidgetItem* row = rowAfterAsking(ticket, dataId);
+    if (!row) return;
     setRowDescription(row, window->description());
     writeRow(row);
 }
 
 void CredentialPanel::Showfulldescription1Click() {
     const QTreeWidgetItem* row = selectedRow();
-    if (!row) return;
-    TFrmShowDesc* window = forms().showDesc;
+    TFrmShowDesc* window = descriptionViewer_;
+    if (!row || !window) return;
     window->setDescription(rowDescription(row));
-    window->centreOver(main_);
+    window->centreOver(window_);
     window->show();
     window->raise();
     window->activateWindow();
@@ -90,7 +103,7 @@ void CredentialPanel::setFavourites(bool favourite) {
     const QString flag = favourite ? QStringLiteral("1") : QStringLiteral("0");
     for (QTreeWidgetItem* row : selectedRows()) {
         setRowImage(row, favourite ? ui::img::StarOrange : ui::img::StarGrey);
-        store::setEntryFavourite(main_->getUserName(), rowDataId(row), flag);
+        store::setEntryFavourite(store::Session::instance().userName(), rowDataId(row), flag);
     }
 }
 
@@ -98,12 +111,13 @@ void CredentialPanel::Flagasfavorite1Click() { setFavourites(true); }
 void CredentialPanel::Unflagfavorite1Click() { setFavourites(false); }
 
 void CredentialPanel::Deleteselectedlines1Click() {
+    const store::SessionTicket ticket;
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Delete password row(s)"),
         QStringLiteral("This action will definitively delete selected row(s). Are you sure ?"), ui::Icon::Question,
         ui::Buttons::YesNo);
-    if (answer == ui::Answer::No) return;
+    if (answer == ui::Answer::No || !ticket.valid()) return;
     const QList<QTreeWidgetItem*> rows = selectedRows();
-    for (const QTreeWidgetItem* row : rows) store::deleteEntry(main_->getUserName(), rowDataId(row));
+    for (const QTreeWidgetItem* row : rows) store::deleteEntry(ticket.userName(), rowDataId(row));
     qDeleteAll(rows);
 }

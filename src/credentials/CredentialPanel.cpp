@@ -1,11 +1,11 @@
 #include "credentials/CredentialPanel.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "credentials/CredentialListView.h"
 #include "credentials/SecretClipboard.h"
 #include "credentials/TFrmAddPwd.h"
 #include "store/BulkOps.h"
+#include "store/Session.h"
+#include "store/StoreOps.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 
@@ -16,8 +16,8 @@
 
 using namespace credentials;
 
-CredentialPanel::CredentialPanel(TFrmMain* main)
-    : QObject(main), main_(main), lstpwd_(new CredentialListView) {
+CredentialPanel::CredentialPanel(QWidget* window)
+    : QObject(window), window_(window), lstpwd_(new CredentialListView) {
     poplst_ = new QMenu(lstpwd_);
     poplst_->setObjectName(QStringLiteral("poplst"));
     buildMenu();
@@ -161,9 +161,20 @@ void CredentialPanel::appendCredential(const RowFields& fields) {
 
 void CredentialPanel::clear() { lstpwd_->clear(); }
 
+void CredentialPanel::endSession() {
+    clear();
+    keyId_.clear();
+}
+
+QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
+    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i)
+        if (rowDataId(lstpwd_->topLevelItem(i)) == dataId) return lstpwd_->topLevelItem(i);
+    return nullptr;
+}
+
 void CredentialPanel::listPwdEntries(const QString& keyId) {
     clear();
-    const std::vector<store::Credential> entries = store::readCredentials(main_->getUserName(), keyId);
+    const std::vector<store::Credential> entries = store::readCredentials(store::Session::instance().userName(), keyId);
     const bool hidden = passwordsHidden();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(entries.size()));
@@ -189,13 +200,19 @@ void CredentialPanel::lstpwdDblClick() {
     const QTreeWidgetItem* row = selectedRow();
     if (!row) return;
     copySecret(rowPassword(row));
-    main_->showBalloon(QStringLiteral("Password copy"), QStringLiteral("Password successfully copied to the clipboard !"));
+    emit balloonRequested(QStringLiteral("Password copy"),
+                          QStringLiteral("Password successfully copied to the clipboard !"));
 }
 
 void CredentialPanel::Addnewentry1Click() {
-    TFrmAddPwd* dialog = forms().addPwd;
-    dialog->centreOver(main_);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    if (!addDialog_) return;
+    const store::SessionTicket ticket;
+    const QString keyId = keyId_;
+    addDialog_->startNew(window_, [this, ticket, keyId](const TFrmAddPwd::NewCredential& typed) {
+        // A dialog left open past the end of its session adds nothing.
+        if (!ticket.valid()) return;
+        const QString dataId = store::nextFreeId(ticket.userName(), store::table::data, store::column::dataId);
+        store::insertEntry(dataId, ticket.userName(), keyId, typed.user, typed.password, typed.url, typed.description);
+        if (keyId == keyId_) appendCredential({typed.user, typed.password, typed.url, typed.description, dataId, false});
+    });
 }

@@ -13,7 +13,12 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CredentialListView;
-class TFrmMain;
+class TFrmAddPwd;
+class TFrmDesc;
+class TFrmShowDesc;
+namespace store {
+class SessionTicket;
+}  // namespace store
 
 // The credential list of the main window: filling, masks, the list menu's
 // commands and the exchange file. Handlers keep the names the list menu's
@@ -21,12 +26,25 @@ class TFrmMain;
 class CredentialPanel : public QObject {
     Q_OBJECT
 public:
-    // Creates the list view `lstpwd`; the main window places it.
-    explicit CredentialPanel(TFrmMain* main);
+    // Creates the list view `lstpwd`; the window places it.
+    explicit CredentialPanel(QWidget* window);
     ~CredentialPanel() override;
+
+    // The dialogs the list menu opens.
+    void setDialogs(TFrmAddPwd* add, TFrmDesc* editDescription, TFrmShowDesc* showDescription) {
+        addDialog_ = add;
+        descriptionEditor_ = editDescription;
+        descriptionViewer_ = showDescription;
+    }
+
+    // The key file whose credentials are listed, and into which new ones go.
+    void setCurrentKeyId(const QString& keyId) { keyId_ = keyId; }
+    QString currentKeyId() const { return keyId_; }
 
     void listPwdEntries(const QString& keyId);
     void clear();
+    // Forgets the rows and the open key file of an ended session.
+    void endSession();
     void genpwdfile(const QString& fileName);
     void loadPwdFile(const QString& fileName);
 
@@ -90,8 +108,13 @@ public:
     QAction* Importfromfilekfd1 = nullptr;
     QAction* Exporttofilekfd1 = nullptr;
 
+signals:
+    void balloonRequested(const QString& title, const QString& text);
+
 private:
     void buildMenu();
+    QTreeWidgetItem* rowWithId(const QString& dataId) const;
+    QTreeWidgetItem* rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const;
     QAction* addItem(QMenu* menu, const char* name, const char* caption, int picture,
                      void (CredentialPanel::*handler)());
     QAction* addSeparator(QMenu* menu, const char* name);
@@ -103,7 +126,11 @@ private:
     void setFavourites(bool favourite);
     void writeRow(const QTreeWidgetItem* row);
 
-    TFrmMain* main_;
+    QWidget* window_;
+    TFrmAddPwd* addDialog_ = nullptr;
+    TFrmDesc* descriptionEditor_ = nullptr;
+    TFrmShowDesc* descriptionViewer_ = nullptr;
+    QString keyId_;
     CredentialListView* lstpwd_;
     QMenu* poplst_ = nullptr;
 };

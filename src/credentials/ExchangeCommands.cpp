@@ -3,10 +3,10 @@
 
 #include "credentials/CredentialPanel.h"
 
-#include "app/TFrmMain.h"
 #include "credentials/CredentialListView.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
+#include "store/Session.h"
 #include "store/Text.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
@@ -50,14 +50,18 @@ std::vector<store::Credential> readImport(const QString& fileName) {
 
 }  // namespace
 
+// The list a chooser was opened over is gone if the session ended meanwhile.
 void CredentialPanel::Exporttofilekfd1Click() {
+    const store::SessionTicket ticket;
     const std::optional<QString> name = ui::chooseSaveFile();
-    if (!name || store::isBlank(*name)) return;
+    if (!name || store::isBlank(*name) || !ticket.valid()) return;
     genpwdfile(withExchangeExtension(*name));
 }
 
 void CredentialPanel::Importfromfilekfd1Click() {
-    if (const std::optional<QString> name = ui::chooseOpenFile()) loadPwdFile(*name);
+    const store::SessionTicket ticket;
+    const std::optional<QString> name = ui::chooseOpenFile();
+    if (name && ticket.valid()) loadPwdFile(*name);
 }
 
 void CredentialPanel::genpwdfile(const QString& fileName) {
@@ -79,7 +83,7 @@ void CredentialPanel::loadPwdFile(const QString& fileName) {
     try {
         entries = readImport(fileName);
         // All records in one transaction: a failure stores none of them.
-        ids = store::insertEntries(main_->getUserName(), main_->getCurrentParentId(), entries);
+        ids = store::insertEntries(store::Session::instance().userName(), keyId_, entries);
     } catch (const std::exception&) {
         refuseFile();
         return;

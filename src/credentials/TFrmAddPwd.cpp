@@ -1,8 +1,5 @@
 #include "credentials/TFrmAddPwd.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
-#include "credentials/CredentialPanel.h"
 #include "credentials/MemoText.h"
 #include "credentials/PasswordGenerator.h"
 #include "store/StoreOps.h"
@@ -181,7 +178,20 @@ void TFrmAddPwd::SpeedButton1Click() { edtuser->setText(QApplication::clipboard(
 void TFrmAddPwd::sppasteClick() { edtpwd->setText(QApplication::clipboard()->text()); }
 void TFrmAddPwd::SpeedButton2Click() { edturl->setText(QApplication::clipboard()->text()); }
 
-void TFrmAddPwd::spcancelClick() { hide(); }
+void TFrmAddPwd::startNew(const QWidget* owner, std::function<void(const NewCredential&)> add) {
+    add_ = std::move(add);
+    centreOver(owner);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFrmAddPwd::spcancelClick() { cancel(); }
+
+void TFrmAddPwd::cancel() {
+    add_ = nullptr;
+    hide();
+}
 
 void TFrmAddPwd::splogClick() {
     if (store::isBlank(edtuser->text()) || store::isBlank(edtpwd->text())) {
@@ -189,13 +199,6 @@ void TFrmAddPwd::splogClick() {
                         ui::Icon::Information);
         return;
     }
-    TFrmMain* main = forms().main;
-    const QString userName = main->getUserName();
-    const QString dataId = store::nextFreeId(userName, store::table::data, store::column::dataId);
-    const QString description = credentials::memoText(desc);
-    store::insertEntry(dataId, userName, main->getCurrentParentId(), edtuser->text(), edtpwd->text(), edturl->text(),
-                       description);
-    main->credentialPanel()->appendCredential(
-        {edtuser->text(), edtpwd->text(), edturl->text(), description, dataId, false});
-    hide();
+    if (add_) add_({edtuser->text(), edtpwd->text(), edturl->text(), credentials::memoText(desc)});
+    cancel();
 }

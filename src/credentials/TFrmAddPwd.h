@@ -2,6 +2,8 @@
 
 #include "ui/Form.h"
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -19,7 +21,17 @@ class FlatButton;
 class TFrmAddPwd : public ui::Form {
     Q_OBJECT
 public:
+    struct NewCredential {
+        QString user, password, url, description;
+    };
+
     explicit TFrmAddPwd(QWidget* parent = nullptr);
+
+    // Shows the dialog over `owner`; "Add" hands the typed credential to
+    // `add`, which stores it (an error keeps the dialog open), then hides.
+    void startNew(const QWidget* owner, std::function<void(const NewCredential&)> add);
+    // Hides the dialog; what was typed is dropped.
+    void cancel();
 
     QFrame* genbox = nullptr;
     QLabel* Label3 = nullptr;
@@ -64,4 +76,6 @@ private:
     QCheckBox* addClass(const char* name, const char* caption, int top, bool checked);
     QLineEdit* addField(const char* name, const char* caption, int top, QLabel** label);
     ui::FlatButton* addPasteButton(const char* name, int top, QLineEdit* field);
+
+    std::function<void(const NewCredential&)> add_;
 };

@@ -60,3 +60,7 @@ void TFrmDesc::SpeedButton1Click() {
 }
 
 void TFrmDesc::splogClick() { hide(); }
+
+void TFrmDesc::cancel() {
+    if (isVisible()) SpeedButton1Click();
+}

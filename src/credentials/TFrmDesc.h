@@ -19,6 +19,8 @@ public:
     QString description() const;  // lines separated by CR LF
     // Shows the window and returns once it is hidden again.
     void showModal();
+    // Leaves as "Cancel" does.
+    void cancel();
 
     bool canceled = false;
 

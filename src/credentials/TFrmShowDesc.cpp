@@ -30,6 +30,9 @@ void TFrmShowDesc::setDescription(const QString& text) { credentials::setMemoTex
 
 void TFrmShowDesc::spokClick() { hide(); }
 
+// The description may hold a secret: it leaves the window with it.
+void TFrmShowDesc::FormHide() { desc->clear(); }
+
 void TFrmShowDesc::FormResize() {
     const int bottomHeight = pbottom->height();
     pbottom->setGeometry(0, height() - bottomHeight, width(), bottomHeight);

@@ -25,4 +25,5 @@ public:
 
 protected:
     void FormResize() override;
+    void FormHide() override;
 };

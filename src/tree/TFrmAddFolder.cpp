@@ -1,10 +1,6 @@
 #include "tree/TFrmAddFolder.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
 #include "store/Text.h"
-#include "tree/TreeMenu.h"
-#include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
@@ -73,8 +69,8 @@ void TFrmAddFolder::showModal() {
 
 void TFrmAddFolder::refreshColors() {
     combocol->clear();
-    const QMenu* colours = forms().main->treePanel()->menu()->Foldercolor1;
-    for (const QAction* item : colours->actions()) {
+    if (!colourMenu_) return;
+    for (const QAction* item : colourMenu_->actions()) {
         if (item->isSeparator() || store::trimmed(item->text()) == QStringLiteral("-")) continue;
         combocol->addItem(item->icon(), QString(item->text()).remove(QLatin1Char('&')), item->data());
     }
@@ -108,6 +104,10 @@ void TFrmAddFolder::splogClick() {
     }
     added = true;
     close();
+}
+
+void TFrmAddFolder::cancel() {
+    if (isVisible()) spcancelClick();
 }
 
 void TFrmAddFolder::spcancelClick() {

@@ -2,6 +2,8 @@
 
 #include "ui/Form.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <optional>
 
 class QComboBox;
@@ -22,8 +24,12 @@ public:
 
     // Shows the dialog and returns once it has closed.
     void showModal();
-    // Rebuilds the colour entries from the tree menu's "Folder color" submenu.
+    // The tree menu's "Folder color" submenu, whose items the colour entries copy.
+    void setColourMenu(QMenu* colours) { colourMenu_ = colours; }
+    // Rebuilds the colour entries from that submenu.
     void refreshColors();
+    // Leaves as "Cancel" does.
+    void cancel();
 
     // The name as typed and the chosen entry's colour, if one was chosen.
     QString folderName() const;
@@ -50,4 +56,5 @@ protected:
 
 private:
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<QMenu> colourMenu_;
 };

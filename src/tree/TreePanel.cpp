@@ -1,9 +1,8 @@
 #include "tree/TreePanel.h"
 
-#include "app/Forms.h"
-#include "app/TFrmMain.h"
-#include "credentials/TFrmAddPwd.h"
 #include "store/BulkOps.h"
+#include "store/Cipher.h"
+#include "store/Session.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 #include "tree/CategoryTree.h"
@@ -23,6 +22,9 @@
 
 namespace {
 
+const QString incompleteTreeNote =
+    QStringLiteral("The folder tree was not loaded whole: changes to it will not be stored until it loads again.");
+
 void inform(const QString& title, const QString& text) { ui::showMessage(title, text, ui::Icon::Information); }
 void refuse(const QString& text) { ui::showMessage(QStringLiteral("Duplicate Entry"), text, ui::Icon::Error); }
 bool confirmed(const QString& text) {
@@ -32,20 +34,10 @@ bool confirmed(const QString& text) {
 
 const QString& tableOf(const QTreeWidgetItem* node) { return tree::isKeyNode(node) ? store::table::keys : store::table::folders; }
 
-// The process waits for a running pass before it ends.
-void registerShutdownWait() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ui::addShutdownStep([] {
-        if (TFrmMain* main = forms().main) main->treePanel()->waitForPass();
-    });
-}
-
 }  // namespace
 
-TreePanel::TreePanel(TFrmMain* main)
-    : QObject(main), main_(main), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_)) {
+TreePanel::TreePanel(QWidget* window)
+    : QObject(window), window_(window), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_)) {
     treecat_->setObjectName(QStringLiteral("treecat"));
     treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
     treecat_->setHeaderHidden(true);
@@ -71,7 +63,6 @@ TreePanel::TreePanel(TFrmMain* main)
 
     writeBack_ = new TreeWriteBack(treecat_, [this] { return userName(); }, this);
     connectMenu();
-    registerShutdownWait();
 }
 
 TreePanel::~TreePanel() { waitForPass(); }
@@ -112,7 +103,7 @@ void TreePanel::connectMenu() {
 
 QTreeWidget* TreePanel::treecat() const { return treecat_; }
 QMenu* TreePanel::popcat() const { return menu_->popcat; }
-QString TreePanel::userName() const { return main_->getUserName(); }
+QString TreePanel::userName() const { return store::Session::instance().userName(); }
 
 QTreeWidgetItem* TreePanel::selectedNode() const {
     const QList<QTreeWidgetItem*> selected = treecat_->selectedItems();
@@ -121,11 +112,20 @@ QTreeWidgetItem* TreePanel::selectedNode() const {
 
 // ---- loading ---------------------------------------------------------------
 
+// A tree that did not load whole is never written back: the pass replaces
+// every row of the account by the nodes shown, and the missing ones would
+// be lost with their credentials.
 void TreePanel::loadTree() {
     clear();
     writeBack_->discardRemovals();
+    writeBack_->setWritable(false);
     const QString user = userName();
-    const std::vector<tree::PlannedNode> plan = tree::planTree(store::readFolders(user), store::readKeys(user));
+    std::vector<tree::PlannedNode> plan;
+    try {
+        plan = tree::planTree(store::readFolders(user), store::readKeys(user));
+    } catch (const store::ConversionError& error) {
+        throw std::runtime_error(QString(QString::fromUtf8(error.what()) + QStringLiteral("\r\n") + incompleteTreeNote).toStdString());
+    }
     std::vector<QTreeWidgetItem*> placed;
     placed.reserve(plan.size());
     for (const tree::PlannedNode& planned : plan) {
@@ -136,11 +136,13 @@ void TreePanel::loadTree() {
             placed[std::size_t(planned.parent)]->addChild(node);
         placed.push_back(node);
     }
+    writeBack_->setWritable(true);
 }
 
 void TreePanel::clear() {
     waitForPass();
     treecat_->clear();
+    writeBack_->setWritable(false);
 }
 
 QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
@@ -162,18 +164,27 @@ void TreePanel::waitForPass() { writeBack_->wait(); }
 void TreePanel::popcatPopup() { menu_->showFor(selectedNode()); }
 
 std::optional<std::pair<QString, int>> TreePanel::askFolder() const {
-    TFrmAddFolder* dialog = forms().addFolder;
-    dialog->centreOver(main_);
+    TFrmAddFolder* dialog = folderDialog_;
+    if (!dialog) return std::nullopt;
+    const store::SessionTicket ticket;
+    dialog->centreOver(window_);
     dialog->showModal();
-    if (dialog->canceled) return std::nullopt;
+    if (dialog->canceled || !ticket.valid()) return std::nullopt;
     return std::make_pair(dialog->folderName(), dialog->chosenColour().value_or(0));
 }
 
 std::optional<QString> TreePanel::askKeyName() const {
+    const store::SessionTicket ticket;
     std::optional<QString> name =
         ui::askText(QStringLiteral("Key file name"), QStringLiteral("Choose a name for the new key file."), 255);
-    if (!name || store::isBlank(*name)) return std::nullopt;
+    if (!name || store::isBlank(*name) || !ticket.valid()) return std::nullopt;
     return name;
+}
+
+bool TreePanel::confirmedInSession(const QString& text) const {
+    const store::SessionTicket ticket;
+    // The nodes of an ended session are gone with its tree.
+    return confirmed(text) && ticket.valid();
 }
 
 // The node joins the tree only once its row is stored, so that every node
@@ -250,11 +261,19 @@ void TreePanel::Renamefolder1Click() {
 void TreePanel::Renamekeyfile1Click() { Renamefolder1Click(); }
 
 void TreePanel::removeNode(QTreeWidgetItem* node) {
-    QStringList keyIds;
+    QStringList folderIds, keyIds;
     for (const QTreeWidgetItem* removed : tree::subtree(node))
-        if (tree::isKeyNode(removed)) keyIds << tree::tagId(removed);
-    if (keyIds.contains(main_->currentParentId)) main_->showSafe();
+        (tree::isKeyNode(removed) ? keyIds : folderIds) << tree::tagId(removed);
+    if (!writeBack_->writable()) {
+        // A tree that did not load whole is never written back, so the rows
+        // of what is removed go one by one.
+        store::deleteTreeNodes(userName(), folderIds, keyIds);
+        delete node;
+        emit keyFilesRemoved(keyIds);
+        return;
+    }
     delete node;
+    emit keyFilesRemoved(keyIds);
     // Their credentials leave the store with the rows of the key files.
     writeBack_->forgetKeys(keyIds);
     synchroCategories();
@@ -263,7 +282,7 @@ void TreePanel::removeNode(QTreeWidgetItem* node) {
 void TreePanel::Deletefolder1Click() {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
-    if (!confirmed(QStringLiteral("This action will delete definitively the folder, its sub folders and key files. "
+    if (!confirmedInSession(QStringLiteral("This action will delete definitively the folder, its sub folders and key files. "
                                   "Are you sure ?")))
         return;
     removeNode(node);
@@ -272,26 +291,22 @@ void TreePanel::Deletefolder1Click() {
 void TreePanel::Deletekeyfile1Click() {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
-    if (!confirmed(QStringLiteral("This action will delete definitively the selected key file Are you sure ?"))) return;
+    if (!confirmedInSession(QStringLiteral("This action will delete definitively the selected key file Are you sure ?")))
+        return;
     removeNode(node);
 }
 
 void TreePanel::Openselectedkey1Click() {
     QTreeWidgetItem* node = selectedNode();
     if (!node || !tree::isKeyNode(node)) return;
-    const QString id = tree::tagId(node);
-    main_->setCurrentParentId(id);
-    main_->listPwdEntries(id);
-    main_->showList();
+    emit keyFileOpened(tree::tagId(node));
 }
 
 void TreePanel::treecatDblClick() { Openselectedkey1Click(); }
 
 void TreePanel::Addnewentry2Click() {
     Openselectedkey1Click();
-    TFrmAddPwd* dialog = forms().addPwd;
-    dialog->centreOver(main_);
-    dialog->show();
+    emit newEntryRequested();
 }
 
 void TreePanel::Expandall1Click() { treecat_->expandAll(); }

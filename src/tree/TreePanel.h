@@ -11,7 +11,7 @@ class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CategoryTree;
-class TFrmMain;
+class TFrmAddFolder;
 class TreeMenu;
 class TreeWriteBack;
 
@@ -20,10 +20,13 @@ class TreeWriteBack;
 class TreePanel : public QObject {
     Q_OBJECT
 public:
-    // Creates the tree view `treecat` and its menu `popcat`; the main window
+    // Creates the tree view `treecat` and its menu `popcat`; the window
     // places the view.
-    explicit TreePanel(TFrmMain* main);
+    explicit TreePanel(QWidget* window);
     ~TreePanel() override;
+
+    // Asks for the name and colour of a new folder.
+    void setFolderDialog(TFrmAddFolder* dialog) { folderDialog_ = dialog; }
 
     void loadTree();
     void clear();  // waits for a running write-back pass first
@@ -70,6 +73,13 @@ public:
     void treecatDragDrop(const QPoint& point);
     void treecatEdited(QTreeWidgetItem* node, QString& text);
 
+signals:
+    void keyFileOpened(const QString& keyId);
+    // The nodes are gone; their credentials leave the store with the next pass.
+    void keyFilesRemoved(const QStringList& keyIds);
+    // "Add new entry" on the key file just opened.
+    void newEntryRequested();
+
 private:
     void connectMenu();
     QTreeWidgetItem* selectedNode() const;
@@ -78,12 +88,14 @@ private:
     // when it was cancelled.
     std::optional<std::pair<QString, int>> askFolder() const;
     std::optional<QString> askKeyName() const;
+    bool confirmedInSession(const QString& text) const;
     void addFolderNode(QTreeWidgetItem* parent, const QString& name, int colour);
     void addKeyNode(QTreeWidgetItem* parent, const QString& name);
     void removeNode(QTreeWidgetItem* node);
     void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target);
 
-    TFrmMain* main_;
+    QWidget* window_;
+    TFrmAddFolder* folderDialog_ = nullptr;
     CategoryTree* treecat_;
     TreeMenu* menu_;
     TreeWriteBack* writeBack_;

@@ -36,7 +36,7 @@ void TreeWriteBack::wait() {
 TSynchroCat::Snapshot TreeWriteBack::beginPass() {
     TSynchroCat::Snapshot snapshot;
     snapshot.userName = userName_();
-    snapshot.write = !tree_.isNull();
+    snapshot.write = !tree_.isNull() && writable_ && !snapshot.userName.isEmpty();
     if (!snapshot.write) return snapshot;
     tree_->setEnabled(false);
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {

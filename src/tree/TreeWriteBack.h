@@ -19,6 +19,9 @@ public:
     void forgetKeys(const QStringList& keyIds);
     // A reload shows the store again, removals not yet stored included.
     void discardRemovals();
+    // Whether the tree shows every row of the account, and so may replace them.
+    void setWritable(bool writable) { writable_ = writable; }
+    bool writable() const { return writable_; }
     // Starts a pass unless one is running: a request during a pass is dropped.
     void request();
     // From acceptance until the closing step has enabled the tree again.
@@ -35,6 +38,7 @@ private:
     std::function<QString()> userName_;
     QPointer<TSynchroCat> synchroThread;
     bool running_ = false;
+    bool writable_ = false;
     QStringList removedKeyIds_;
     QStringList passKeyIds_;
 };

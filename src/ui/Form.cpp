@@ -2,10 +2,13 @@
 
 #include "ui/Guard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -28,13 +31,26 @@ Qt::WindowFlags flagsFor(Form::Border border) {
     return Qt::Window;
 }
 
-void setMainEnabled(bool on) {
-    if (QWidget* main = mainWindowSlot()) main->setEnabled(on);
+// Several windows may disable the main window at once (the account window,
+// then the progress of the change it started): it is enabled again when the
+// last of them hides.
+int& mainDisablers() {
+    static int count = 0;
+    return count;
+}
+
+void holdMainDisabled(bool hold) {
+    int& count = mainDisablers();
+    count = hold ? count + 1 : std::max(0, count - 1);
+    if (QWidget* main = mainWindowSlot()) main->setEnabled(count == 0);
 }
 
 }  // namespace
 
-void setMainWindow(QWidget* window) { mainWindowSlot() = window; }
+void setMainWindow(QWidget* window) {
+    mainWindowSlot() = window;
+    mainDisablers() = 0;
+}
 QWidget* mainWindow() { return mainWindowSlot(); }
 
 Form::Form(const QString& objectName, const QString& caption, Border border, int clientWidth,
@@ -60,15 +76,23 @@ void Form::centreOver(const QWidget* owner) {
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;  // restored from minimised: not a new showing
-    if (disablesMain_) setMainEnabled(false);
+    if (disablesMain_ && !holdsMain_) {
+        holdsMain_ = true;
+        holdMainDisabled(true);
+    }
+    emit formShown();
     guarded([this] { FormShow(); });
 }
 
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
-    if (disablesMain_) setMainEnabled(true);
+    if (holdsMain_) {
+        holdsMain_ = false;
+        holdMainDisabled(false);
+    }
     guarded([this] { FormHide(); });
+    emit formHidden();
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
@@ -83,6 +107,15 @@ void Form::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+}
+
+Form::~Form() {
+    if (holdsMain_) holdMainDisabled(false);
+}
+
+void cancelOpenDialogs() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
 }
 
 int centredLeft(int parentWidth, int childWidth) { return parentWidth / 2 - childWidth / 2; }

@@ -18,12 +18,19 @@ public:
 
     Form(const QString& objectName, const QString& caption, Border border, int clientWidth,
          int clientHeight, QWidget* parent = nullptr);
+    ~Form() override;
 
     // Centre on the screen, or over the given window when it is visible.
     void centreOver(const QWidget* owner);
 
     // Whether this window disables the main window while it is shown.
     void setDisablesMainWindow(bool on) { disablesMain_ = on; }
+
+signals:
+    // A new showing or hiding (not a restore from minimised), after the
+    // window's own handler has run for a hiding and before it for a showing.
+    void formShown();
+    void formHidden();
 
 protected:
     virtual void FormShow() {}
@@ -41,12 +48,17 @@ protected:
 
 private:
     bool disablesMain_ = false;
+    bool holdsMain_ = false;
 };
 
 // The application's working window (the main window), which windows that
 // must be used alone disable while they are shown.
 void setMainWindow(QWidget* window);
 QWidget* mainWindow();
+
+// Rejects every open standard dialog (prompt, chooser, message box), as
+// Cancel or Escape would.
+void cancelOpenDialogs();
 
 // Centres `child` horizontally in `parentWidth` as the windows do: each half
 // rounded toward zero.

@@ -205,7 +205,7 @@ private slots:
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
         QTest::newRow("add credential") << Step([] {
             TFrmAddPwd* dialog = forms().addPwd;
-            dialog->show();
+            listPanel()->Addnewentry1->trigger();
             dialog->edtuser->setText(QStringLiteral("new"));
             dialog->edtpwd->setText(QStringLiteral("secret"));
             dialog->splog->click();

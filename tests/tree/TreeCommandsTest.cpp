@@ -233,7 +233,7 @@ private slots:
         QFETCH(bool, listStays);
         select(node(opened));
         emit view()->itemDoubleClicked(node(opened), 0);
-        QCOMPARE(forms().main->currentParentId, tree::tagId(node(opened)));
+        QCOMPARE(forms().main->getCurrentParentId(), tree::tagId(node(opened)));
         QVERIFY(listShown());
         QTreeWidgetItem* doomed = node(deleted);
         select(doomed);
@@ -247,20 +247,20 @@ private slots:
     void openingAnotherKeyFileListsIt() {
         select(node(QStringLiteral("K")));
         menu()->Openselectedkey1->trigger();
-        QCOMPARE(forms().main->currentParentId, QStringLiteral("0"));
+        QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("0"));
         select(node(QStringLiteral("KB")));
         emit view()->itemDoubleClicked(node(QStringLiteral("KB")), 0);
-        QCOMPARE(forms().main->currentParentId, QStringLiteral("3"));
+        QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("3"));
         // A folder opens nothing.
         select(node(QStringLiteral("A")));
         panel()->treecatDblClick();
-        QCOMPARE(forms().main->currentParentId, QStringLiteral("3"));
+        QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("3"));
     }
 
     void addNewEntryOpensTheKeyAndTheDialog() {
         select(node(QStringLiteral("KA")));
         menu()->Addnewentry2->trigger();
-        QCOMPARE(forms().main->currentParentId, QStringLiteral("1"));
+        QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("1"));
         QVERIFY(listShown());
         QVERIFY(forms().addPwd->isVisible());
         forms().addPwd->hide();

@@ -175,8 +175,7 @@ private slots:
         else
             forms().main->hide();
         QVERIFY(!panel()->getRun());
-        forms().main->setUserName(user);
-        forms().main->setCypKey(key);
+        store::Session::instance().open(user, key);
         QCOMPARE(sorted(storeRows()), expected);
     }
 
