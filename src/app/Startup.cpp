@@ -36,26 +36,37 @@ void showFatalDatabaseError() {
     ui::endProcess(0);
 }
 
-std::unique_ptr<QLockFile> acquireSingleInstance() {
-    auto lock = std::make_unique<QLockFile>(lockPath());
+std::unique_ptr<QLockFile> acquireLock(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);  // only a dead owner makes a lock stale
     if (lock->tryLock(0)) return lock;
     if (lock->error() == QLockFile::LockFailedError && lock->removeStaleLockFile() && lock->tryLock(0)) return lock;
     return nullptr;
 }
 
+std::unique_ptr<QLockFile> acquireSingleInstance() { return acquireLock(lockPath()); }
+
+std::unique_ptr<QLockFile> acquireDatabaseLock() { return acquireLock(store::databasePath() + QStringLiteral(".lock")); }
+
 int run(int argc, char* argv[]) {
     QApplication application(argc, argv);
     store::setDatabaseFolder(QCoreApplication::applicationDirPath());
+    // The runtime-folder lock keeps one copy per desktop session; the lock
+    // beside the database keeps other sessions (or other users sharing the
+    // folder) from writing back over this copy's tree.
     std::unique_ptr<QLockFile> instanceLock = acquireSingleInstance();
-    if (!instanceLock) {
+    std::unique_ptr<QLockFile> databaseLock = instanceLock ? acquireDatabaseLock() : nullptr;
+    if (!databaseLock) {
         ui::showMessage(QStringLiteral("Already in memory"),
                         QStringLiteral("Korvane Keyfold is already active in your system, check your system tray "
                                        "(next to the windows clock) !"),
                         ui::Icon::Error);
         return 0;
     }
-    ui::addShutdownStep([&instanceLock] { instanceLock->unlock(); });
+    ui::addShutdownStep([&instanceLock, &databaseLock] {
+        databaseLock->unlock();
+        instanceLock->unlock();
+    });
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Korvane Software - Keyfold"));
     QApplication::setQuitOnLastWindowClosed(false);

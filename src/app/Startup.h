@@ -10,6 +10,10 @@ namespace app {
 // when another instance holds it.
 std::unique_ptr<QLockFile> acquireSingleInstance();
 
+// One program per database, whoever runs it: the lock file sits beside
+// kfd.db. Returns the held lock, or null when another program holds it.
+std::unique_ptr<QLockFile> acquireDatabaseLock();
+
 // "Fatal Error": the database cannot be created; the process ends.
 void showFatalDatabaseError();
 

@@ -60,15 +60,34 @@ private slots:
         QCOMPARE(f.main->getCypKey(), QString());
     }
 
+    void aSecondLockIsRefusedAndAStaleOneRecovered_data() {
+        QTest::addColumn<bool>("besideTheDatabase");
+        QTest::newRow("per desktop session") << false;
+        QTest::newRow("beside the database") << true;
+    }
     void aSecondLockIsRefusedAndAStaleOneRecovered() {
-        auto first = app::acquireSingleInstance();
+        QFETCH(bool, besideTheDatabase);
+        QTemporaryDir databaseFolder;
+        store::setDatabaseFolder(databaseFolder.path());
+        const auto acquire = besideTheDatabase ? app::acquireDatabaseLock : app::acquireSingleInstance;
+        auto first = acquire();
         QVERIFY(first);
-        QVERIFY(!app::acquireSingleInstance());
+        QVERIFY(!acquire());
+        if (besideTheDatabase) QVERIFY(QFile::exists(databaseFolder.filePath(QStringLiteral("kfd.db.lock"))));
         first.reset();
-        QVERIFY(app::acquireSingleInstance());
+        QVERIFY(acquire());
     }
 
+    // A second copy in another desktop session (another runtime folder) on
+    // the same database is refused just the same.
+    void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone_data() {
+        QTest::addColumn<bool>("otherDesktopSession");
+        QTest::newRow("same desktop session") << false;
+        QTest::newRow("another desktop session") << true;
+    }
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone() {
+        QFETCH(bool, otherDesktopSession);
+        QTemporaryDir otherRuntime;
         QTemporaryDir exeDir;
         const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
         const QString database = exeDir.filePath(QStringLiteral("kfd.db"));
@@ -85,6 +104,7 @@ private slots:
         const QByteArray before = readFile(database);
 
         QProcess second;
+        if (otherDesktopSession) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
         second.setProcessEnvironment(env);
         second.start(exe, {});
         QVERIFY(second.waitForFinished(20000));
