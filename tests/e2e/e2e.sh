@@ -6,14 +6,14 @@
 #
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
-#   vault_credentials_exchange, password_change_relogin.
+#   vault_credentials_exchange, password_change_relogin, switch_accounts.
 # Exit code 77: Xvfb, openbox, trayer, xdotool or sqlite3 missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
-                                          password_change_relogin)
+                                          password_change_relogin switch_accounts)
 
 for tool in Xvfb openbox trayer xdotool sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -120,11 +120,11 @@ restore_from_tray() {  # expected window title
 }
 
 # ---- steps -------------------------------------------------------------------
-create_profile() {  # user password
-  local login profile
+create_profile() {  # user password [accounts already stored]
+  local login profile before=${3:-0}
   login=$(window '^Login - Korvane Keyfold$') || fail "the sign-in window did not appear"
   expect_sql "SELECT count(*) FROM sqlite_master WHERE type='table'" 4 "first start"
-  expect_sql "SELECT count(*) FROM users" 0 "first start"
+  expect_sql "SELECT count(*) FROM users" "$before" "before creating a profile"
   click_in "$login" 100 106   # "Create new account."
   profile=$(window '^Create new profile$') || fail "the new-profile window did not appear"
   xdotool windowactivate --sync "$profile"
@@ -133,7 +133,7 @@ create_profile() {  # user password
   click_in "$profile" 150 80; type_in "$2"
   click_in "$profile" 204 118  # Create
   window '^Korvane Keyfold ' >/dev/null || fail "the main window did not appear after creating the profile"
-  expect_sql "SELECT count(*) FROM users" 1 "profile created"
+  expect_sql "SELECT count(*) FROM users" $((before + 1)) "profile created"
 }
 
 sign_in() {  # user password [keep: tick "Keep this session alive"]
@@ -414,6 +414,41 @@ scenario_password_change_relogin() {
   step "sign in with the new password"; sign_in "e2e user" new-pass
   expect_sql "SELECT count(*) FROM data" 1 "signed in with the new password"
   step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# With the session kept, the account window's way back to the sign-in window
+# leaves the main window up; signing in there as another account must show
+# and store that account's tree, leaving the first account's rows alone.
+scenario_switch_accounts() {
+  local main account bob_keys ann_keys
+  start_program
+  step "create 'bob' with a key file"; create_profile bob bob-pass
+  create_root_key_file BobKeys
+  close_to_tray; restore_from_tray '^Login - Korvane Keyfold$'
+  step "create 'ann' with a key file"; create_profile ann ann-pass 1
+  create_root_key_file AnnKeys
+  bob_keys=$(sql "SELECT * FROM keys WHERE user_id='bob' ORDER BY rowid")
+  ann_keys=$(sql "SELECT * FROM keys WHERE user_id='ann' ORDER BY rowid")
+  close_to_tray; restore_from_tray '^Login - Korvane Keyfold$'
+  step "sign in as 'ann', keeping the session"; sign_in ann ann-pass keep
+  step "go to the sign-in window, keeping the session"
+  main=$(main_window)
+  click_in "$main" 489 351   # "Account"
+  account=$(window '^Account$') || fail "the account window did not appear"
+  xdotool windowactivate --sync "$account"
+  click_in "$account" 100 24  # "Go to login process"
+  answer_box Logoff n
+  window '^Korvane Keyfold ' >/dev/null || fail "the main window went away"
+  step "sign in as 'bob' beside ann's main window"; sign_in bob bob-pass
+  step "create a key file in bob's tree"; create_root_key_file BobMore
+  expect_sql "SELECT user_id || ':' || count(*) FROM keys GROUP BY user_id ORDER BY user_id" "ann:1
+bob:2" "after the key file"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  [ "$(sql "SELECT * FROM keys WHERE user_id='ann' ORDER BY rowid")" = "$ann_keys" ] || fail "ann's key files changed"
+  [ "$(sql "SELECT * FROM keys WHERE user_id='bob' ORDER BY rowid LIMIT 1")" = "$bob_keys" ] ||
+    fail "bob's first key file is no longer his own"
+  expect_sql "SELECT group_concat(key_id) FROM keys WHERE user_id='bob'" "0,1" "bob's key files"
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
 
