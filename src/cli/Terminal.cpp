@@ -23,7 +23,7 @@ public:
         active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
-        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -48,11 +48,13 @@ QString Terminal::askSecret(const QString& prompt) {
     if (!inputIsTerminal())
         throw userError(QStringLiteral("No terminal to ask for a password on; give it on standard input "
                                        "(--password-stdin for the account's password)."));
-    std::fputs(prompt.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
     std::optional<QString> answer;
     {
+        // Echo goes off before the prompt shows, so that nothing typed in
+        // answer to it is echoed or dropped: switching discards typeahead.
         EchoOff quiet;
+        std::fputs(prompt.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
         answer = readLine();
     }
     if (!answer) throw userError(QStringLiteral("No password was typed."));

@@ -3,6 +3,7 @@
 // code and the database afterwards.
 
 #include "CliRunner.h"
+#include "TerminalRunner.h"
 
 #include "store/BulkOps.h"
 #include "store/DatabaseLock.h"
@@ -263,6 +264,31 @@ private slots:
             QVERIFY(!result.message().isEmpty());
         }
         if (input == "PW\n") QCOMPARE(result.message(), QStringLiteral("Username doesn't exist or password is wrong !"));
+    }
+
+    // On a terminal the password is asked for and not echoed: the screen
+    // shows the prompt, the line break and the result, never what was typed.
+    void asksOnTheTerminalWithoutEcho() {
+        const cli::test::TerminalRun listed = cli::test::runOnTerminal(
+            {"--database", db_->path(), "-u", alice, "ls", "Bank"}, {{"Password for alice: ", "pw\n"}});
+        QCOMPARE(listed.exitCode, int(Ok));
+        QCOMPARE(listed.screen, QByteArray("Password for alice: \r\nacct|7\thttps://bank.example\r\n"));
+
+        const cli::test::TerminalRun added = cli::test::runOnTerminal(
+            {"--database", db_->path(), "-u", alice, "add", "Bank", "--username", "zed"},
+            {{"Password for alice: ", "pw\n"}, {"Password for zed: ", "typed-secret\n"},
+             {"The same password again: ", "typed-secret\n"}});
+        QCOMPARE(added.exitCode, int(Ok));
+        QVERIFY2(!added.screen.contains("typed-secret") && !added.screen.contains("pw\r"), added.screen);
+        QVERIFY(cli({"show", "Bank/zed", "--password"}).lines().contains("password: typed-secret"));
+
+        const QStringList before = rows();
+        const cli::test::TerminalRun differing = cli::test::runOnTerminal(
+            {"--database", db_->path(), "-u", alice, "add", "Bank", "--username", "yan"},
+            {{"Password for alice: ", "pw\n"}, {"Password for yan: ", "one\n"}, {"The same password again: ", "two\n"}});
+        QCOMPARE(differing.exitCode, int(UserError));
+        QVERIFY2(differing.screen.contains("The two passwords differ; nothing was added."), differing.screen);
+        QCOMPARE(rows(), before);
     }
 
     // Without --password-stdin the password comes from a terminal only.
