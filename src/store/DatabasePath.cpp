@@ -12,6 +12,7 @@ namespace {
 QMutex folderMutex;
 QString chosenFolder;  // empty until set: then the executable's folder
 QString chosenFileName = QStringLiteral("kfd.db");
+QString chosenConfigFolder;  // empty: the database's folder
 
 QString withTrailingSeparator(const QString& folder) {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
@@ -24,6 +25,13 @@ void setDatabaseFolder(const QString& folder) {
     QMutexLocker lock(&folderMutex);
     chosenFolder = withTrailingSeparator(folder);
     chosenFileName = QStringLiteral("kfd.db");
+    chosenConfigFolder.clear();
+}
+
+void setDataFolders(const QString& dataFolder, const QString& configFolder) {
+    setDatabaseFolder(dataFolder);
+    QMutexLocker lock(&folderMutex);
+    chosenConfigFolder = withTrailingSeparator(configFolder);
 }
 
 void setDatabaseFile(const QString& file) {
@@ -39,6 +47,14 @@ QString databaseFolder() {
         if (!chosenFolder.isEmpty()) return chosenFolder;
     }
     return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString configFolder() {
+    {
+        QMutexLocker lock(&folderMutex);
+        if (!chosenConfigFolder.isEmpty()) return chosenConfigFolder;
+    }
+    return databaseFolder();
 }
 
 QString databasePath() {

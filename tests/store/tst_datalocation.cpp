@@ -1,4 +1,5 @@
 #include "store/DataLocation.h"
+#include "store/DatabasePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,19 @@ private slots:
         QCOMPARE(folders.config, userConfig());
         QVERIFY(QFileInfo(folders.data).isDir());
         QVERIFY(QFileInfo(folders.config).isDir());
+    }
+
+    // Start-up may set config.ini apart; pointing the store at a folder
+    // again brings it back beside kfd.db.
+    void configurationFolderFollowsTheDatabaseUnlessSetApart() {
+        store::setDataFolders(QStringLiteral("/data"), QStringLiteral("/config"));
+        QCOMPARE(store::databasePath(), QStringLiteral("/data/kfd.db"));
+        QCOMPARE(store::configFolder(), QStringLiteral("/config/"));
+        store::setDatabaseFolder(QStringLiteral("/other"));
+        QCOMPARE(store::configFolder(), QStringLiteral("/other/"));
+        store::setDatabaseFile(QStringLiteral("/files/vault.db"));
+        QCOMPARE(store::databasePath(), QStringLiteral("/files/vault.db"));
+        QCOMPARE(store::databaseFolder(), QStringLiteral("/files/"));
     }
 
     void installedCopyIsKnownByItsLauncher() {
