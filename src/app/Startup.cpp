@@ -2,6 +2,7 @@
 
 #include "accounts/TFrmLogin.h"
 #include "app/Forms.h"
+#include "store/DataLocation.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "ui/MessageBox.h"
@@ -46,7 +47,8 @@ std::unique_ptr<QLockFile> acquireSingleInstance() {
 
 int run(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    store::setDatabaseFolder(QCoreApplication::applicationDirPath());
+    const store::DataFolders folders = store::chooseDataFolders(QCoreApplication::applicationDirPath());
+    store::setDataFolders(folders.data, folders.config);
     std::unique_ptr<QLockFile> instanceLock = acquireSingleInstance();
     if (!instanceLock) {
         ui::showMessage(QStringLiteral("Already in memory"),
