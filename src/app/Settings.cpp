@@ -10,7 +10,7 @@ namespace {
 const QString trayKey = QStringLiteral("system/tray");
 }
 
-QString settingsPath() { return store::databaseFolder() + QStringLiteral("config.ini"); }
+QString settingsPath() { return store::configFolder() + QStringLiteral("config.ini"); }
 
 QString readTraySetting() {
     const QSettings settings(settingsPath(), QSettings::IniFormat);

@@ -4,7 +4,8 @@
 
 namespace app {
 
-// config.ini next to the executable: section "system", key "tray".
+// config.ini in the configuration folder (next to the executable for a
+// portable copy): section "system", key "tray".
 QString settingsPath();
 // The stored "tray" value, "1" when missing.
 QString readTraySetting();

@@ -2,6 +2,8 @@
 
 #include "accounts/TFrmLogin.h"
 #include "app/Forms.h"
+#include "store/DataLocation.h"
+#include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "ui/MessageBox.h"
@@ -46,11 +48,14 @@ std::unique_ptr<QLockFile> acquireLock(const QString& path) {
 
 std::unique_ptr<QLockFile> acquireSingleInstance() { return acquireLock(lockPath()); }
 
-std::unique_ptr<QLockFile> acquireDatabaseLock() { return acquireLock(store::databasePath() + QStringLiteral(".lock")); }
+std::unique_ptr<QLockFile> acquireDatabaseLock() {
+    return acquireLock(store::DatabaseLock::lockPathFor(store::databasePath()));
+}
 
 int run(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    store::setDatabaseFolder(QCoreApplication::applicationDirPath());
+    const store::DataFolders folders = store::chooseDataFolders(QCoreApplication::applicationDirPath());
+    store::setDataFolders(folders.data, folders.config);
     // The runtime-folder lock keeps one copy per desktop session; the lock
     // beside the database keeps other sessions (or other users sharing the
     // folder) from writing back over this copy's tree.

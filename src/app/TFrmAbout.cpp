@@ -1,12 +1,14 @@
 #include "app/TFrmAbout.h"
 
 #include "app/MakerLinks.h"
+#include "store/DatabasePath.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRandomGenerator>
@@ -33,6 +35,21 @@ const QString aboutText = QStringLiteral(
     "\n"
     "DONATIONS\n"
     "Korvane Keyfold is free. If it helps you, please consider a donation to support its development.");
+
+// Where this copy keeps its files: beside the executable, or in the per-user
+// folders when installed.
+QString dataLocationText() {
+    auto shown = [](QString folder) {
+        if (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\'))) folder.chop(1);
+        return QDir::toNativeSeparators(folder);
+    };
+    const QString data = shown(store::databaseFolder());
+    const QString config = shown(store::configFolder());
+    if (data == config)
+        return QStringLiteral("\n\nYOUR DATA\nThe database (kfd.db) and the settings (config.ini) are kept in %1.").arg(data);
+    return QStringLiteral("\n\nYOUR DATA\nThe database (kfd.db) is kept in %1 and the settings (config.ini) in %2.")
+        .arg(data, config);
+}
 
 constexpr int fadeStep = 5;
 constexpr int fadeEnd = 50;
@@ -86,7 +103,7 @@ void TFrmAbout::buildText() {
     memoabout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoabout->viewport()->setAutoFillBackground(false);
     memoabout->setStyleSheet(QStringLiteral("QTextEdit { background: palette(window); }"));
-    memoabout->setPlainText(aboutText);
+    memoabout->setPlainText(aboutText + dataLocationText());
     memoabout->setAccessibleName(QStringLiteral("About"));
 
     lsite = new QLabel(app::links::siteName, this);

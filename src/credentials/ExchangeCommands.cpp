@@ -36,18 +36,6 @@ void refuseFile() {
                     ui::Icon::Warning);
 }
 
-// Checks the whole file before anything is stored; throws on any fault.
-std::vector<store::Credential> readImport(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    std::vector<store::Credential> entries;
-    for (const store::ExchangeRecord& record : store::readExchangeFile(file.readAll()))
-        entries.push_back({QString(), record.user, record.password, record.url, record.description,
-                           QStringLiteral("0")});
-    return entries;
-}
-
 }  // namespace
 
 // The list a chooser was opened over is gone if the session ended meanwhile.
@@ -81,7 +69,7 @@ void CredentialPanel::loadPwdFile(const QString& fileName) {
     std::vector<store::Credential> entries;
     QStringList ids;
     try {
-        entries = readImport(fileName);
+        entries = store::readExchangeCredentials(fileName);
         // All records in one transaction: a failure stores none of them.
         ids = store::insertEntries(store::Session::instance().userName(), keyId_, entries);
     } catch (const std::exception&) {

@@ -35,6 +35,14 @@ QStringList entryValues(const QString& id, const QString& userName, const QStrin
             sql::notFavourite};
 }
 
+// The columns credentialAt reads, in its order.
+const QString credentialColumns = QStringLiteral("data_id, username, password, url, description, fav");
+
+Credential credentialAt(const Statement& row, const QString& key) {
+    return {row.column(0), decryptWithKey(row.column(1), key), decryptWithKey(row.column(2), key),
+            decryptWithKey(row.column(3), key), decryptWithKey(row.column(4), key), row.column(5)};
+}
+
 QStringList storedDataIds(Connection& connection, const QString& userName) {
     QStringList ids;
     Statement query(connection, sql::dataIdsOf);
@@ -89,15 +97,24 @@ std::vector<StoredKey> readKeys(const QString& userName) {
 std::vector<Credential> readCredentials(const QString& userName, const QString& keyId) {
     const QString key = currentKey();
     Connection connection = detail::openStore();
-    Statement query(connection, QStringLiteral("SELECT data_id, username, password, url, description, fav FROM data "
-                                               "WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
+    Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
+                                    QStringLiteral(" FROM data WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
     std::vector<Credential> credentials;
-    query.forEach({userName, keyId}, [&](const Statement& row) {
-        credentials.push_back({row.column(0), decryptWithKey(row.column(1), key), decryptWithKey(row.column(2), key),
-                               decryptWithKey(row.column(3), key), decryptWithKey(row.column(4), key),
-                               row.column(5)});
-    });
+    query.forEach({userName, keyId}, [&](const Statement& row) { credentials.push_back(credentialAt(row, key)); });
     return credentials;
+}
+
+QHash<QString, std::vector<Credential>> readAccountCredentials(const QString& userName) {
+    const QString key = currentKey();
+    Connection connection = detail::openStore();
+    Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
+                                    QStringLiteral(", parent_id FROM data WHERE user_id = ? ORDER BY rowid"));
+    const int parentColumn = query.columnCount() - 1;
+    QHash<QString, std::vector<Credential>> byKeyFile;
+    query.forEach({userName}, [&](const Statement& row) {
+        byKeyFile[row.column(parentColumn)].push_back(credentialAt(row, key));
+    });
+    return byKeyFile;
 }
 
 void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, const QStringList& removedKeyIds) {

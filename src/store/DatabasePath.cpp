@@ -1,6 +1,7 @@
 #include "DatabasePath.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -10,6 +11,8 @@ namespace {
 
 QMutex folderMutex;
 QString chosenFolder;  // empty until set: then the executable's folder
+QString chosenFileName = QStringLiteral("kfd.db");
+QString chosenConfigFolder;  // empty: the database's folder
 
 QString withTrailingSeparator(const QString& folder) {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
@@ -21,6 +24,21 @@ QString withTrailingSeparator(const QString& folder) {
 void setDatabaseFolder(const QString& folder) {
     QMutexLocker lock(&folderMutex);
     chosenFolder = withTrailingSeparator(folder);
+    chosenFileName = QStringLiteral("kfd.db");
+    chosenConfigFolder.clear();
+}
+
+void setDataFolders(const QString& dataFolder, const QString& configFolder) {
+    setDatabaseFolder(dataFolder);
+    QMutexLocker lock(&folderMutex);
+    chosenConfigFolder = withTrailingSeparator(configFolder);
+}
+
+void setDatabaseFile(const QString& file) {
+    const QFileInfo info(file);
+    QMutexLocker lock(&folderMutex);
+    chosenFolder = withTrailingSeparator(info.path());
+    chosenFileName = info.fileName();
 }
 
 QString databaseFolder() {
@@ -31,6 +49,18 @@ QString databaseFolder() {
     return withTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
-QString databasePath() { return databaseFolder() + QStringLiteral("kfd.db"); }
+QString configFolder() {
+    {
+        QMutexLocker lock(&folderMutex);
+        if (!chosenConfigFolder.isEmpty()) return chosenConfigFolder;
+    }
+    return databaseFolder();
+}
+
+QString databasePath() {
+    const QString folder = databaseFolder();
+    QMutexLocker lock(&folderMutex);
+    return folder + chosenFileName;
+}
 
 }  // namespace store

@@ -3,7 +3,9 @@
 #include "AnsiCodePage.h"
 #include "Cipher.h"
 #include "Digest.h"
+#include "StoreSql.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -153,6 +155,24 @@ std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {
 
     std::vector<ExchangeRecord> records;
     for (const QString& line : splitLines(text)) records.push_back(parseRecord(line));
+    return records;
+}
+
+std::vector<Credential> readExchangeCredentials(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()).toStdString());
+    std::vector<Credential> entries;
+    for (const ExchangeRecord& record : readExchangeFile(file.readAll()))
+        entries.push_back({QString(), record.user, record.password, record.url, record.description, sql::notFavourite});
+    return entries;
+}
+
+std::vector<ExchangeRecord> exchangeRecords(const std::vector<Credential>& credentials) {
+    std::vector<ExchangeRecord> records;
+    records.reserve(credentials.size());
+    for (const Credential& entry : credentials)
+        records.push_back({entry.user, entry.password, entry.url, entry.description});
     return records;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoredRows.h"
+
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -30,5 +32,14 @@ void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& r
 
 // Throws ExchangeFileError for a file that is not valid.
 std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes);
+
+// The whole file at `path`, checked before anything is stored, as
+// credentials ready for insertEntries: no id, never favourites. Throws
+// std::runtime_error when the file cannot be read, ExchangeFileError when it
+// is not valid.
+std::vector<Credential> readExchangeCredentials(const QString& path);
+
+// The credentials as the file writes them, in order.
+std::vector<ExchangeRecord> exchangeRecords(const std::vector<Credential>& credentials);
 
 }  // namespace store

@@ -907,6 +907,16 @@ QPixmap backgroundBar(const QSize& size) {
 
 QIcon appIcon() { return iconAt(drawAppIcon, 16, {16, 22, 32, 48, 64}); }
 
+QImage appIconImage(int pixels) { return renderPixels(drawAppIcon, QSizeF(16, 16), QSize(pixels, pixels)).toImage(); }
+
+void paintAppIcon(QPainter& painter, qreal side) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(side / 16, side / 16);
+    drawAppIcon(painter);
+    painter.restore();
+}
+
 QIcon buttonIcon(ButtonPicture picture) { return icon16(buttonDrawing(picture)); }
 
 QPixmap warningSign() { return renderScaled(drawWarning, QSizeF(32, 32), QSize(32, 32)); }

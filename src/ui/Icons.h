@@ -5,9 +5,12 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
+
+class QPainter;
 
 namespace ui {
 
@@ -57,6 +60,11 @@ QPixmap safePicture(const QSize& size = {128, 128});
 QPixmap backgroundBar(const QSize& size);
 // The application and tray icon (16, 22, 32, 48 and 64 pixels).
 QIcon appIcon();
+// The same picture at any size, drawn afresh: the installed icons.
+QImage appIconImage(int pixels);
+// The same picture over a square of `side` units from the painter's origin,
+// on any device (the scalable icon).
+void paintAppIcon(QPainter& painter, qreal side);
 
 enum class ButtonPicture {
     Settings,

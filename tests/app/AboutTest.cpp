@@ -3,6 +3,7 @@
 #include "support/gui/AppFixture.h"
 #include "ui/FlatButton.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTest>
@@ -122,6 +123,10 @@ private slots:
         const QString text = about->memoabout->toPlainText();
         for (const char* part : {"GENERAL", "HOW TO USE", "DONATIONS", "Korvane Keyfold"})
             QVERIFY2(text.contains(QString::fromLatin1(part)), part);
+        QVERIFY2(text.endsWith(QStringLiteral("YOUR DATA\nThe database (kfd.db) and the settings (config.ini) are kept "
+                                              "in ") +
+                               QDir::toNativeSeparators(app.folder().chopped(1)) + u'.'),
+                 qPrintable(text));
         QCOMPARE(about->lsite->x(), about->width() / 2 - about->lsite->width() / 2);
         QCOMPARE(about->img->size(), QSize(332, 71));
         QCOMPARE(about->Timer->interval(), 70);

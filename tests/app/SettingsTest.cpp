@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
+#include "store/DatabasePath.h"
 #include "support/gui/AppFixture.h"
 #include "ui/Process.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -71,6 +73,18 @@ private slots:
         settings->startup->setChecked(false);
         settings->Button1->click();
         QVERIFY(!app::isAutoStart(app::autoStartName));
+    }
+
+    // An installed copy keeps config.ini in the per-user configuration
+    // folder, apart from kfd.db.
+    void traySettingGoesToTheConfigurationFolder() {
+        QTemporaryDir config;
+        store::setDataFolders(app->folder(), config.path());
+        app::writeTraySetting(false);
+        QCOMPARE(app::readTraySetting(), QStringLiteral("0"));
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("config.ini"))));
+        QVERIFY(!QFile::exists(app->folder() + QStringLiteral("config.ini")));
+        QCOMPARE(store::databasePath(), app->folder() + QStringLiteral("kfd.db"));
     }
 
     void closingWithoutApplyKeepsTheCheckBoxInForce() {

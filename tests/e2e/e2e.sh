@@ -49,15 +49,24 @@ start_desktop() {
 }
 
 # ---- the program, in a folder of its own -------------------------------------
+# KEYFOLD_E2E_INSTALLED=1 runs an installed program where it lies; it keeps
+# kfd.db in the per-user data folder.
 start_program() {
   app="$work/$scenario/app"
-  mkdir -p "$app" "$work/$scenario/run" "$work/$scenario/config"
+  mkdir -p "$app" "$work/$scenario/run" "$work/$scenario/config" "$work/$scenario/data"
   chmod 700 "$work/$scenario/run"
-  cp "$program" "$app/keyfold"
-  db="$app/kfd.db"
+  if [ -n "${KEYFOLD_E2E_INSTALLED:-}" ]; then
+    executable="$program"
+    db="$work/$scenario/data/korvane-keyfold/kfd.db"
+  else
+    cp "$program" "$app/keyfold"
+    executable="$app/keyfold"
+    db="$app/kfd.db"
+  fi
   # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
-    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$app/keyfold" >"$work/$scenario/out.log" 2>&1 &
+    XDG_DATA_HOME="$work/$scenario/data" \
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$executable" >"$work/$scenario/out.log" 2>&1 &
   keyfold_pid=$!
 }
 

@@ -1,0 +1,119 @@
+#include "cli/App.h"
+
+#include "cli/Arguments.h"
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "cli/SignIn.h"
+#include "cli/Terminal.h"
+#include "cli/Vault.h"
+#include "store/Cipher.h"
+#include "store/DataLocation.h"
+#include "store/Database.h"
+#include "store/DatabaseLock.h"
+#include "store/DatabasePath.h"
+#include "store/Schema.h"
+#include "store/Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
+#include <optional>
+
+namespace cli {
+namespace {
+
+// --database names the file or a folder holding kfd.db; without it the tool
+// uses the database the window program would use from the same folder.
+QString databaseFile(const std::optional<QString>& option) {
+    if (!option) {
+        const QString folder = store::chooseDataFolders(QCoreApplication::applicationDirPath()).data;
+        return QDir(folder).filePath(QStringLiteral("kfd.db"));
+    }
+    const QFileInfo info(*option);
+    return info.isDir() ? QDir(info.absoluteFilePath()).filePath(QStringLiteral("kfd.db")) : info.absoluteFilePath();
+}
+
+// The tool never creates a database: an account is made in the window.
+void useDatabase(const QString& file) {
+    if (!QFileInfo(file).isFile())
+        throw userError(QStringLiteral("There is no Keyfold database at '%1'. Create an account in Keyfold first, "
+                                       "or give the database with --database PATH.")
+                            .arg(file));
+    store::setDatabaseFile(file);
+    store::setFatalDatabaseHandler([] {
+        output::message(QStringLiteral("The database has gone and could not be made again."));
+        std::_Exit(int(ExitCode::StoreError));
+    });
+}
+
+QString accountPassword(const Invocation& invocation) {
+    if (!invocation.passwordFromStdin)
+        return Terminal::askSecret(QStringLiteral("Password for %1: ").arg(invocation.user));
+    const std::optional<QString> line = Terminal::readLine();
+    if (!line) throw userError(QStringLiteral("--password-stdin: standard input holds no line."));
+    return *line;
+}
+
+void runCommand(const Invocation& invocation) {
+    const QString file = databaseFile(invocation.database);
+    useDatabase(file);
+
+    // The window program holds the tree as its working copy and writes it
+    // back whole, so nothing else may write while it runs.
+    std::optional<store::DatabaseLock> lock;
+    if (writes(invocation.command)) {
+        lock.emplace(file);
+        if (!lock->tryLock())
+            throw CliError(ExitCode::DatabaseBusy,
+                           QStringLiteral("Keyfold is running with the database '%1' and holds it for writing; "
+                                          "close it and try again. Reading commands work meanwhile.")
+                               .arg(file));
+    }
+
+    SessionGuard session;
+    signIn(invocation.user, accountPassword(invocation));
+    const Vault vault(store::trimmed(invocation.user));
+    switch (invocation.command) {
+    case Command::List: listCommand(vault, invocation); break;
+    case Command::Show: showCommand(vault, invocation); break;
+    case Command::Search: searchCommand(vault, invocation); break;
+    case Command::Export: exportCommand(vault, invocation); break;
+    case Command::Import: importCommand(vault, invocation); break;
+    case Command::Add: addCommand(vault, invocation); break;
+    case Command::Help:
+    case Command::Version: break;
+    }
+}
+
+}  // namespace
+
+int run(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    try {
+        const Invocation invocation = parseArguments(QCoreApplication::arguments().mid(1));
+        if (invocation.command == Command::Help) {
+            output::line(usageText().chopped(1));
+            return int(ExitCode::Success);
+        }
+        if (invocation.command == Command::Version) {
+            output::line(versionText());
+            return int(ExitCode::Success);
+        }
+        runCommand(invocation);
+        return int(ExitCode::Success);
+    } catch (const CliError& e) {
+        output::message(QString::fromStdString(e.what()));
+        return int(e.code());
+    } catch (const store::DatabaseError& e) {
+        output::message(QStringLiteral("Database error: ") + QString::fromStdString(e.what()));
+    } catch (const store::ConversionError& e) {
+        output::message(QStringLiteral("The database holds a damaged row: ") + QString::fromStdString(e.what()));
+    } catch (const std::exception& e) {
+        output::message(QString::fromStdString(e.what()));
+    }
+    return int(ExitCode::StoreError);
+}
+
+}  // namespace cli

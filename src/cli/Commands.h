@@ -1,0 +1,19 @@
+#pragma once
+
+namespace cli {
+
+struct Invocation;
+class Vault;
+
+// One function per command, run once signed in. Results go to standard
+// output; failures are thrown as CliError or the store's own errors.
+void listCommand(const Vault& vault, const Invocation& invocation);
+void showCommand(const Vault& vault, const Invocation& invocation);
+void searchCommand(const Vault& vault, const Invocation& invocation);
+void exportCommand(const Vault& vault, const Invocation& invocation);
+
+// The writing commands; the caller holds the database's write lock.
+void importCommand(const Vault& vault, const Invocation& invocation);
+void addCommand(const Vault& vault, const Invocation& invocation);
+
+}  // namespace cli

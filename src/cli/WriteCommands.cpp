@@ -1,0 +1,84 @@
+// The commands that change the database: the exchange-file import and a new
+// credential. Both store through insertEntries, so that ids are taken and
+// rows written in one transaction.
+
+#include "cli/Arguments.h"
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "cli/Terminal.h"
+#include "cli/Vault.h"
+#include "credentials/PasswordGenerator.h"
+#include "store/BulkOps.h"
+#include "store/ExchangeFile.h"
+#include "store/Text.h"
+
+#include <QFileInfo>
+
+namespace cli {
+namespace {
+
+std::vector<store::Credential> readImportFile(const QString& fileName) {
+    if (!QFileInfo::exists(fileName)) throw userError(QStringLiteral("There is no file '%1'.").arg(fileName));
+    try {
+        return store::readExchangeCredentials(fileName);
+    } catch (const store::ExchangeFileError&) {
+        throw userError(QStringLiteral("'%1' is not a valid Korvane Password File.").arg(fileName));
+    } catch (const std::runtime_error& e) {
+        throw userError(QString::fromStdString(e.what()));
+    }
+}
+
+// Every class of character the window's generator offers.
+QString generatedPassword(int length) {
+    return store::randomText(credentials::generatorAlphabet({true, true, true, true}), length);
+}
+
+// On a terminal the password is typed twice without echo; otherwise it is
+// the next line of standard input, kept as typed.
+QString typedPassword(const QString& entryUser) {
+    if (!Terminal::inputIsTerminal()) {
+        const std::optional<QString> line = Terminal::readLine();
+        if (!line) throw userError(QStringLiteral("No password for the new credential on standard input."));
+        return *line;
+    }
+    const QString password = Terminal::askSecret(QStringLiteral("Password for %1: ").arg(entryUser));
+    if (Terminal::askSecret(QStringLiteral("The same password again: ")) != password)
+        throw userError(QStringLiteral("The two passwords differ; nothing was added."));
+    return password;
+}
+
+// Descriptions keep their lines apart with CR LF, as the window stores them.
+QString storedLineBreaks(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void importCommand(const Vault& vault, const Invocation& invocation) {
+    const int keyFile = vault.keyFile(invocation.operands.at(0));
+    const QString& fileName = invocation.operands.at(1);
+    const std::vector<store::Credential> entries = readImportFile(fileName);
+    store::insertEntries(vault.userName(), vault.tree().node(keyFile).id, entries);
+    output::message(QStringLiteral("Imported %1 credentials into '%2'.")
+                        .arg(QString::number(entries.size()), vault.tree().pathOf(keyFile)));
+}
+
+void addCommand(const Vault& vault, const Invocation& invocation) {
+    const int keyFile = vault.keyFile(invocation.operands.at(0));
+    store::Credential entry;
+    entry.user = invocation.entryUser;
+    entry.url = invocation.url;
+    entry.description = storedLineBreaks(invocation.description);
+    entry.password = invocation.generateLength ? generatedPassword(*invocation.generateLength)
+                                               : typedPassword(invocation.entryUser);
+    // The credential dialog's rule: no blank user name or password.
+    if (store::isBlank(entry.password)) throw userError(QStringLiteral("The password must not be blank."));
+    const QStringList ids = store::insertEntries(vault.userName(), vault.tree().node(keyFile).id, {entry});
+    output::message(QStringLiteral("Added '%1' to '%2' (#%3).")
+                        .arg(entry.user, vault.tree().pathOf(keyFile), ids.value(0)));
+}
+
+}  // namespace cli

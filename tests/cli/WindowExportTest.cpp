@@ -1,0 +1,74 @@
+// The tool's export is the window's export: the same key file written by
+// the list menu's writer and by keyfold-cli, compared byte for byte.
+
+#include "CliRunner.h"
+
+#include "credentials/CredentialFixture.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Row {
+    QString user, password, url, description, fav;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Row>)
+
+class WindowExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameBytesAsTheWindow_data() {
+        QTest::addColumn<QList<Row>>("rows");
+        QTest::addColumn<bool>("hidePasswords");
+        QTest::newRow("empty key file") << QList<Row>{} << false;
+        QTest::newRow("fields the format has to carry")
+            << QList<Row>{{"a|b", "p|w", "https://x.example/?q=1|2", "d|e", "1"},
+                          {"two lines", "pw", "", "first\r\nsecond", "0"},
+                          {"lone breaks", "pw", "", "cr\ronly lf\nonly", "0"},
+                          {"mark", "pw", "", "text [CRLF] and [crlf]", "0"},
+                          {"", "", "", "", "0"},
+                          {"\u00E9t\u00E9 \u20AC", "m\u00F6t", "https://\u00FC.example", "\u65E5\u672C", "1"}}
+            << true;
+        // 23 bytes of record text fill one body line exactly: an empty line follows.
+        QTest::newRow("body of whole lines") << QList<Row>{{"abcdefghijklmnopqr", "", "", "", "0"}} << false;
+        QList<Row> many;
+        for (int i = 0; i < 500; ++i)
+            many.append({QStringLiteral("user-%1").arg(i), QStringLiteral("pass %1 \u00A7").arg(i),
+                         QStringLiteral("https://site-%1.example").arg(i), QStringLiteral("line\r\n%1").arg(i),
+                         i % 7 == 0 ? QStringLiteral("1") : QStringLiteral("0")});
+        QTest::newRow("500 rows") << many << false;
+    }
+    void sameBytesAsTheWindow() {
+        QFETCH(QList<Row>, rows);
+        QFETCH(bool, hidePasswords);
+        CredentialFixture f;
+        for (const Row& row : rows) f.storeEntry(row.user, row.password, row.url, row.description, row.fav);
+        f.open(f.keyId);
+        QCOMPARE(f.rowCount(), int(rows.size()));
+        if (hidePasswords) f.panel->ViewablePassword1->trigger();
+
+        const QString windowFile = f.app.folder() + QStringLiteral("window.kfd");
+        const QString toolFile = f.app.folder() + QStringLiteral("tool.kfd");
+        f.panel->genpwdfile(windowFile);
+        const cli::test::CliResult result = cli::test::runCli(
+            {"--database", f.app.databaseFile(), "-u", f.user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
+        QCOMPARE(result.exitCode, 0);
+
+        const QByteArray window = fileBytes(windowFile);
+        QVERIFY(window.startsWith("----- BEGIN KORVANE KEYFOLD FILE -----\r\n"));
+        QCOMPARE(fileBytes(toolFile), window);
+        QVERIFY(AppFixture::answersUsedUp());
+    }
+};
+
+QTEST_MAIN(WindowExportTest)
+#include "WindowExportTest.moc"
