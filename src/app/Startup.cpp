@@ -74,6 +74,8 @@ int run(int argc, char* argv[]) {
     });
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Korvane Software - Keyfold"));
+    // Lets the desktop match the windows to the installed launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.korvane.Keyfold"));
     QApplication::setQuitOnLastWindowClosed(false);
     applyLook(application);
     store::setFatalDatabaseHandler(showFatalDatabaseError);
