@@ -4,11 +4,13 @@
 #include "DatabasePath.h"
 #include "StoreSql.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QtGlobal>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -29,16 +31,26 @@ namespace {
 QMutex handlerMutex;
 std::function<void()> fatalHandler;
 
+bool onMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
 void runFatalHandler() {
     std::function<void()> handler;
     {
         QMutexLocker lock(&handlerMutex);
         handler = fatalHandler;
     }
-    if (handler)
-        handler();
-    else
-        std::_Exit(0);
+    if (!handler) std::_Exit(0);
+    if (onMainThread()) return handler();
+    // A worker's failure is shown by the main thread once the worker has
+    // ended: the handler ends the process, which first waits for every
+    // worker, so the worker must not wait for the handler, nor the handler
+    // for a worker that still needs the main thread. Meanwhile the worker's
+    // operation fails as any other database error does.
+    QObject::connect(QThread::currentThread(), &QThread::finished, QCoreApplication::instance(), handler,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 // Never replaces what lies at `to`, not even a dangling link, and never falls
@@ -103,7 +115,7 @@ void ensureDatabase() {
         createDatabaseFile(path);
     } catch (const DatabaseError&) {
         runFatalHandler();
-        throw;  // only reached when a handler returns against its contract
+        throw;  // on a worker, or when a handler returns against its contract
     }
 }
 

@@ -4,7 +4,9 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 
+#include <QThread>
 #include <QtTest>
+#include <memory>
 #include <stdexcept>
 
 using namespace store;
@@ -99,6 +101,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, ensureDatabase());
         QCOMPARE(calls, 1);
         QVERIFY(!QFileInfo::exists(db.folder() + QStringLiteral("missing")));
+    }
+
+    // A worker must neither show the fatal box nor end the process while the
+    // main thread may be waiting for it: its call fails as any database error
+    // does, and the handler runs on the main thread once the worker has ended.
+    void uncreatableDatabaseOnAWorkerRunsTheHandlerOnTheMainThread() {
+        test::TempDatabase db;
+        setDatabaseFolder(db.folder() + QStringLiteral("missing"));
+        QThread* ranOn = nullptr;
+        setFatalDatabaseHandler([&ranOn] { ranOn = QThread::currentThread(); });
+        QString workerSaw;
+        std::unique_ptr<QThread> worker(QThread::create([&workerSaw] {
+            try {
+                ensureDatabase();
+                workerSaw = QStringLiteral("no error");
+            } catch (const DatabaseError&) {
+                workerSaw = QStringLiteral("DatabaseError");
+            }
+        }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QCOMPARE(workerSaw, QStringLiteral("DatabaseError"));
+        QVERIFY(ranOn != worker.get());
+        QTRY_COMPARE(ranOn, QThread::currentThread());
     }
 
 #ifdef Q_OS_UNIX
