@@ -2,21 +2,14 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
-#include <QtGlobal>
 #include <memory>
 #include <sqlite3.h>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
 
 namespace store {
 
@@ -65,28 +58,12 @@ void backupInto(sqlite3* source, const QString& targetPath) {
     if (rc != SQLITE_DONE) target.fail(QStringLiteral("backup"), rc);
 }
 
-// Puts `from` in place of `to` in one step, replacing what lies there.
-void replaceFile(const QString& from, const QString& to) {
-#ifdef Q_OS_WIN
-    const bool moved = MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                                   reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    const bool moved = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-    if (!moved)
-        throw DatabaseError(QStringLiteral("rename"), SQLITE_CANTOPEN, QStringLiteral("cannot replace ") + to);
-}
-
-// Backs `source` up under a scratch name in `folder`, then renames the
-// scratch file over `target`. The scratch file is removed on any failure.
-void copyInto(sqlite3* source, const QString& folder, const QString& target) {
-    QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral("kfd-XXXXXX.tmp")));
-    if (!scratch.open()) throw DatabaseError(QStringLiteral("create"), SQLITE_CANTOPEN, scratch.errorString());
-    scratch.close();
-    backupInto(source, scratch.fileName());
-    replaceFile(scratch.fileName(), target);
-    scratch.setAutoRemove(false);
+// Backs `source` up under a scratch name beside `target`, then puts it in
+// place of `target` in one step.
+void copyInto(sqlite3* source, const QString& target) {
+    ScratchFile scratch(target);
+    backupInto(source, scratch.path());
+    scratch.replaceTarget();
 }
 
 QString notADatabaseMessage(const QString& file) {
@@ -130,13 +107,13 @@ NotKeyfoldDatabase::NotKeyfoldDatabase(const QString& message) : std::runtime_er
 QString exportDatabaseTo(const QString& folder) {
     const QString target = QDir(folder).filePath(databaseFileName);
     ReadOnlyHandle source(databasePath());
-    copyInto(source.get(), folder, target);
+    copyInto(source.get(), target);
     return QDir::toNativeSeparators(target);
 }
 
 void importDatabaseFrom(const QString& file) {
     const std::unique_ptr<ReadOnlyHandle> source = openKeyfoldDatabase(file);
-    copyInto(source->get(), databaseFolder(), databasePath());
+    copyInto(source->get(), databasePath());
 }
 
 }  // namespace store

@@ -2,27 +2,16 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "PrivateFile.h"
 #include "StoreSql.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTemporaryFile>
 #include <QThread>
-#include <QtGlobal>
 #include <cstdlib>
 #include <sqlite3.h>
-
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
-#endif
 
 namespace store {
 
@@ -53,28 +42,6 @@ void runFatalHandler() {
                      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-// Never replaces what lies at `to`, not even a dangling link, and never falls
-// back to copying: the database appears complete or not at all.
-bool moveWithoutReplacing(const QString& from, const QString& to) {
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                       MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    // File systems without hard links (FAT on a removable stick): rename,
-    // after one more look, since it would replace an existing file.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-#endif
-}
-
 void buildSchema(const QString& path) {
     Connection connection(path);
     Transaction transaction(connection);
@@ -86,15 +53,9 @@ void buildSchema(const QString& path) {
 // complete: a half-made or empty kfd.db would be taken as the database by
 // every later start, since an existing file is never examined.
 void createDatabaseFile(const QString& target) {
-    QTemporaryFile scratch(databaseFolder() + QStringLiteral("kfd-XXXXXX.new"));
-    if (!scratch.open()) throw DatabaseError(QStringLiteral("create"), SQLITE_CANTOPEN, scratch.errorString());
-    scratch.close();
-
-    buildSchema(scratch.fileName());
-    if (moveWithoutReplacing(scratch.fileName(), target)) {
-        scratch.setAutoRemove(false);
-        return;
-    }
+    ScratchFile scratch(target);
+    buildSchema(scratch.path());
+    if (scratch.moveToFreeTarget()) return;
     // Another thread may have put its own new database in place meanwhile.
     if (QFileInfo::exists(target)) return;
     throw DatabaseError(QStringLiteral("rename"), SQLITE_CANTOPEN,

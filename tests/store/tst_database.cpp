@@ -2,6 +2,7 @@
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/FileModes.h"
 #include "support/core/TempDatabase.h"
 
 #include <QThread>
@@ -51,6 +52,15 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(filesIn(db.folder()), QStringList{"kfd.db"});  // no scratch file left behind
     }
+
+#ifdef Q_OS_UNIX
+    void aNewDatabaseIsForItsOwnerOnly() {
+        const test::UsualUmask umask;
+        test::TempDatabase db;
+        ensureDatabase();
+        QCOMPARE(test::fileMode(db.path()), QStringLiteral("0600"));
+    }
+#endif
 
     void ensureDatabaseDeclaresExactColumns_data() {
         QTest::addColumn<QString>("table");

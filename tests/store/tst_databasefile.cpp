@@ -2,6 +2,7 @@
 #include "store/DatabaseFile.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
+#include "support/core/FileModes.h"
 #include "support/core/TempDatabase.h"
 
 #include <QDir>
@@ -107,6 +108,22 @@ private slots:
         QVERIFY(filesIn(elsewhere_->path()).isEmpty());
         QVERIFY(!QFile::exists(db_->path()));
     }
+
+#ifdef Q_OS_UNIX
+    void aNewCopyIsForItsOwnerOnlyAReplacedFileKeepsItsMode() {
+        const test::UsualUmask umask;
+        const QString copy = elsewhere(QStringLiteral("kfd.db"));
+        exportDatabaseTo(elsewhere_->path());
+        QCOMPARE(test::fileMode(copy), QStringLiteral("0600"));
+        QVERIFY(test::setFileMode(copy, 0640));
+        exportDatabaseTo(elsewhere_->path());
+        QCOMPARE(test::fileMode(copy), QStringLiteral("0640"));
+
+        QVERIFY(test::setFileMode(db_->path(), 0660));
+        importDatabaseFrom(otherDatabase(QStringLiteral("bob")));
+        QCOMPARE(test::fileMode(db_->path()), QStringLiteral("0660"));
+    }
+#endif
 
     void importReplacesTheDatabase() {
         const QString source = otherDatabase(QStringLiteral("bob"));
