@@ -42,19 +42,17 @@ void runFatalHandler() {
                      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-void buildSchema(const QString& path) {
-    Connection connection(path);
-    Transaction transaction(connection);
-    for (const QString& statement : sql::createTables) connection.execute(statement);
-    transaction.commit();
-}
-
 // The database is built under a scratch name and moved into place only when
 // complete: a half-made or empty kfd.db would be taken as the database by
 // every later start, since an existing file is never examined.
 void createDatabaseFile(const QString& target) {
     ScratchFile scratch(target);
-    buildSchema(scratch.path());
+    {
+        Connection connection(scratch.path());
+        Transaction transaction(connection);
+        createTables(connection);
+        transaction.commit();
+    }
     if (scratch.moveToFreeTarget()) return;
     // Another thread may have put its own new database in place meanwhile.
     if (QFileInfo::exists(target)) return;
@@ -63,6 +61,10 @@ void createDatabaseFile(const QString& target) {
 }
 
 }  // namespace
+
+void createTables(Connection& connection) {
+    for (const QString& statement : sql::createTables) connection.execute(statement);
+}
 
 void setFatalDatabaseHandler(std::function<void()> handler) {
     QMutexLocker lock(&handlerMutex);
