@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "store/DatabasePath.h"
+#include "store/PrivateFile.h"
 
 #include <QSettings>
 #include <stdexcept>
@@ -18,11 +19,17 @@ QString readTraySetting() {
 }
 
 void writeTraySetting(bool minimiseToTray) {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(trayKey, minimiseToTray ? QStringLiteral("1") : QStringLiteral("0"));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw std::runtime_error("Could not write the settings file " + settingsPath().toStdString());
+    const QString path = settingsPath();
+    // QSettings keeps the mode of the file it rewrites; a file it made itself
+    // would get the umask's.
+    bool written = store::createPrivateFile(path);
+    if (written) {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(trayKey, minimiseToTray ? QStringLiteral("1") : QStringLiteral("0"));
+        settings.sync();
+        written = settings.status() == QSettings::NoError;
+    }
+    if (!written) throw std::runtime_error("Could not write the settings file " + path.toStdString());
 }
 
 }  // namespace app

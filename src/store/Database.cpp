@@ -74,6 +74,17 @@ void Statement::run(const QStringList& values) {
     }
 }
 
+void Statement::runWithRowOf(const Statement& row) {
+    sqlite3_reset(handle_);
+    sqlite3_clear_bindings(handle_);
+    for (int i = 0; i < row.columnCount(); ++i) {
+        const int rc = sqlite3_bind_value(handle_, i + 1, sqlite3_column_value(row.handle_, i));
+        if (rc != SQLITE_OK) connection_.fail(QStringLiteral("bind"), rc);
+    }
+    while (step()) {
+    }
+}
+
 QString Statement::column(int index) const { return fromUtf8(sqlite3_column_text(handle_, index)); }
 
 int Statement::columnCount() const { return sqlite3_column_count(handle_); }
@@ -88,9 +99,10 @@ int Statement::columnIndex(const QString& name) const {
 
 // ---- Connection ----
 
-Connection::Connection(const QString& path) {
+Connection::Connection(const QString& path, Access access) {
     const QByteArray utf8 = path.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(utf8.constData(), &db_, flags, nullptr);
     if (rc == SQLITE_OK) return;
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db_);

@@ -57,6 +57,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void run(const QStringList& values);  // a writing statement, to completion
+    // Runs a writing statement with the values of the current row of `row`,
+    // each as stored there: NULL, number, text or blob.
+    void runWithRowOf(const Statement& row);
     // Steps a query row by row; the callback reads columns by index as text.
     template <typename RowFn>
     void forEach(const QStringList& values, RowFn&& onRow);
@@ -77,7 +80,9 @@ private:
 // it; an open transaction is rolled back when it closes.
 class Connection {
 public:
-    explicit Connection(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+    // ReadWrite creates a missing file; ReadOnly never creates nor writes one.
+    explicit Connection(const QString& path, Access access = Access::ReadWrite);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

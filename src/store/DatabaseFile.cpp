@@ -2,50 +2,20 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "PrivateFile.h"
+#include "Schema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
-#include <QtGlobal>
 #include <memory>
 #include <sqlite3.h>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
 
 namespace store {
 
 namespace {
 
 const QString databaseFileName = QStringLiteral("kfd.db");
-const QStringList requiredTables = {QStringLiteral("folders"), QStringLiteral("users"), QStringLiteral("keys"),
-                                    QStringLiteral("data")};
-
-// A read-only handle that never creates the file it is asked for.
-class ReadOnlyHandle {
-public:
-    explicit ReadOnlyHandle(const QString& path) {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString message = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            throw DatabaseError(QStringLiteral("open"), rc, message);
-        }
-    }
-    ~ReadOnlyHandle() { sqlite3_close_v2(db_); }
-    ReadOnlyHandle(const ReadOnlyHandle&) = delete;
-    ReadOnlyHandle& operator=(const ReadOnlyHandle&) = delete;
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // Copies every page of `source` into the file at `targetPath`. A writer on
 // another connection makes the backup start over; a lock held a moment
@@ -65,30 +35,6 @@ void backupInto(sqlite3* source, const QString& targetPath) {
     if (rc != SQLITE_DONE) target.fail(QStringLiteral("backup"), rc);
 }
 
-// Puts `from` in place of `to` in one step, replacing what lies there.
-void replaceFile(const QString& from, const QString& to) {
-#ifdef Q_OS_WIN
-    const bool moved = MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                                   reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    const bool moved = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-    if (!moved)
-        throw DatabaseError(QStringLiteral("rename"), SQLITE_CANTOPEN, QStringLiteral("cannot replace ") + to);
-}
-
-// Backs `source` up under a scratch name in `folder`, then renames the
-// scratch file over `target`. The scratch file is removed on any failure.
-void copyInto(sqlite3* source, const QString& folder, const QString& target) {
-    QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral("kfd-XXXXXX.tmp")));
-    if (!scratch.open()) throw DatabaseError(QStringLiteral("create"), SQLITE_CANTOPEN, scratch.errorString());
-    scratch.close();
-    backupInto(source, scratch.fileName());
-    replaceFile(scratch.fileName(), target);
-    scratch.setAutoRemove(false);
-}
-
 QString notADatabaseMessage(const QString& file) {
     return QStringLiteral("The file \"%1\" is not a Korvane Keyfold database: it must be an SQLite database "
                           "holding the tables folders, users, keys and data. The current database was not "
@@ -96,30 +42,86 @@ QString notADatabaseMessage(const QString& file) {
         .arg(QDir::toNativeSeparators(file));
 }
 
-QSet<QString> tableNames(sqlite3* db) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) throw DatabaseError(QStringLiteral("prepare"), rc, QString::fromUtf8(sqlite3_errmsg(db)));
-    QSet<QString> names;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower());
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) throw DatabaseError(QStringLiteral("step"), rc, message);
-    return names;
+QStringList firstColumn(Connection& connection, const QString& sql, const QStringList& values = {}) {
+    Statement statement(connection, sql);
+    QStringList texts;
+    statement.forEach(values, [&texts](const Statement& row) { texts << row.column(0); });
+    return texts;
 }
 
-// Opens `file` for reading once it is known to be a database of ours.
-std::unique_ptr<ReadOnlyHandle> openKeyfoldDatabase(const QString& file) {
+QStringList tablesOf(Connection& connection) {
+    return firstColumn(connection,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+}
+
+QStringList columnsOf(Connection& connection, const QString& table) {
+    return firstColumn(connection, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+}
+
+QSet<QString> lowerCase(const QStringList& names) {
+    QSet<QString> lower;
+    for (const QString& name : names) lower.insert(name.toLower());
+    return lower;
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QString quotedList(const QStringList& names) {
+    QStringList quotedNames;
+    for (const QString& name : names) quotedNames << quoted(name);
+    return quotedNames.join(QStringLiteral(", "));
+}
+
+// Opens the file offered for import for reading. Whatever code it holds
+// (views, triggers, defaults, generated columns) is not trusted to call
+// functions with side effects while its rows are read.
+std::unique_ptr<Connection> openOffered(const QString& file) {
     if (!QFileInfo(file).isFile()) throw NotKeyfoldDatabase(notADatabaseMessage(file));
     try {
-        auto handle = std::make_unique<ReadOnlyHandle>(file);
-        const QSet<QString> names = tableNames(handle->get());
-        for (const QString& table : requiredTables)
-            if (!names.contains(table)) throw NotKeyfoldDatabase(notADatabaseMessage(file));
-        return handle;
+        auto source = std::make_unique<Connection>(file, Connection::Access::ReadOnly);
+        sqlite3_db_config(source->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        tablesOf(*source);  // a file that is not a database fails here
+        return source;
     } catch (const DatabaseError&) {
         throw NotKeyfoldDatabase(notADatabaseMessage(file));
+    }
+}
+
+// Whether the offered file holds `table` with every one of `columns`.
+bool holdsTable(Connection& source, const QString& table, const QStringList& columns) {
+    return lowerCase(tablesOf(source)).contains(table.toLower()) &&
+           lowerCase(columnsOf(source, table)).contains(lowerCase(columns));
+}
+
+// Copies the rows of `table` from the offered file, value for value, into
+// the same table of the program's own making. The names in the statements
+// come from that table, never from the file.
+void copyRows(Connection& source, Connection& target, const QString& table, const QString& file) {
+    const auto refused = [&file] { return NotKeyfoldDatabase(notADatabaseMessage(file)); };
+    const QStringList columns = columnsOf(target, table);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    Statement write(target, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoted(table), quotedList(columns), marks.join(QStringLiteral(", "))));
+    // A failure of the new database is the program's own (a full disk, say);
+    // any other is the file's.
+    bool targetFailed = false;
+    try {
+        if (!holdsTable(source, table, columns)) throw refused();
+        Statement read(source, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(columns), quoted(table)));
+        read.forEach({}, [&](const Statement& row) {
+            try {
+                write.runWithRowOf(row);
+            } catch (const DatabaseError& error) {
+                // Rows the program's tables refuse, such as two accounts of one id.
+                if (error.code() == SQLITE_CONSTRAINT) throw refused();
+                targetFailed = true;
+                throw;
+            }
+        });
+    } catch (const DatabaseError&) {
+        if (targetFailed) throw;
+        throw refused();  // the file cannot be read to its end
     }
 }
 
@@ -129,14 +131,27 @@ NotKeyfoldDatabase::NotKeyfoldDatabase(const QString& message) : std::runtime_er
 
 QString exportDatabaseTo(const QString& folder) {
     const QString target = QDir(folder).filePath(databaseFileName);
-    ReadOnlyHandle source(databasePath());
-    copyInto(source.get(), folder, target);
+    Connection source(databasePath(), Connection::Access::ReadOnly);
+    ScratchFile scratch(target);
+    backupInto(source.handle(), scratch.path());
+    scratch.replaceTarget();
     return QDir::toNativeSeparators(target);
 }
 
 void importDatabaseFrom(const QString& file) {
-    const std::unique_ptr<ReadOnlyHandle> source = openKeyfoldDatabase(file);
-    copyInto(source->get(), databaseFolder(), databasePath());
+    const std::unique_ptr<Connection> source = openOffered(file);
+    ScratchFile scratch(databasePath());
+    {
+        Connection target(scratch.path());
+        // A scratch file that fails half-way is thrown away, never rolled
+        // back from disk: its journal needs no file of its own.
+        target.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        Transaction transaction(target);
+        createTables(target);
+        for (const QString& table : tablesOf(target)) copyRows(*source, target, table, file);
+        transaction.commit();
+    }
+    scratch.replaceTarget();
 }
 
 }  // namespace store

@@ -17,11 +17,15 @@ public:
 // replaces an existing kfd.db in one step. Throws DatabaseError on failure.
 QString exportDatabaseTo(const QString& folder);
 
-// Replaces the database by the database in `file`. Throws NotKeyfoldDatabase
-// when `file` is not an SQLite database holding the tables folders, users,
-// keys and data, DatabaseError when copying fails; in both cases the current
-// database is left as it was. The copy is built next to the database and
-// renamed over it in one step, so no half-copied database is ever seen.
+// Replaces the database by the rows of the tables folders, users, keys and
+// data in `file`, copied into a database the program builds itself: the
+// file's own triggers, views, indexes and other tables stay behind, so no
+// code of the file ever runs under the program's statements. Throws
+// NotKeyfoldDatabase when `file` is not an SQLite database holding those
+// tables with their columns, or holds rows they refuse; DatabaseError when
+// copying fails otherwise. In both cases the current database is left as it
+// was. The copy is built next to the database and renamed over it in one
+// step, so no half-copied database is ever seen.
 void importDatabaseFrom(const QString& file);
 
 }  // namespace store

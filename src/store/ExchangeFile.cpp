@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include "PrivateFile.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -134,11 +136,9 @@ QString exchangeFileText(const std::vector<ExchangeRecord>& records) {
 }
 
 void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& records) {
-    const QByteArray bytes = exchangeFileBytes(records);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()).toStdString());
+    QString error;
+    if (!writePrivateFile(path, exchangeFileBytes(records), &error))
+        throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2").arg(path, error).toStdString());
 }
 
 std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {

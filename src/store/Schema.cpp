@@ -2,25 +2,16 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "PrivateFile.h"
 #include "StoreSql.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTemporaryFile>
-#include <QtGlobal>
+#include <QThread>
 #include <cstdlib>
 #include <sqlite3.h>
-
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
-#endif
 
 namespace store {
 
@@ -29,60 +20,40 @@ namespace {
 QMutex handlerMutex;
 std::function<void()> fatalHandler;
 
+bool onMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
 void runFatalHandler() {
     std::function<void()> handler;
     {
         QMutexLocker lock(&handlerMutex);
         handler = fatalHandler;
     }
-    if (handler)
-        handler();
-    else
-        std::_Exit(0);
-}
-
-// Never replaces what lies at `to`, not even a dangling link, and never falls
-// back to copying: the database appears complete or not at all.
-bool moveWithoutReplacing(const QString& from, const QString& to) {
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                       MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    // File systems without hard links (FAT on a removable stick): rename,
-    // after one more look, since it would replace an existing file.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-#endif
-}
-
-void buildSchema(const QString& path) {
-    Connection connection(path);
-    Transaction transaction(connection);
-    for (const QString& statement : sql::createTables) connection.execute(statement);
-    transaction.commit();
+    if (!handler) std::_Exit(0);
+    if (onMainThread()) return handler();
+    // A worker's failure is shown by the main thread once the worker has
+    // ended: the handler ends the process, which first waits for every
+    // worker, so the worker must not wait for the handler, nor the handler
+    // for a worker that still needs the main thread. Meanwhile the worker's
+    // operation fails as any other database error does.
+    QObject::connect(QThread::currentThread(), &QThread::finished, QCoreApplication::instance(), handler,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 // The database is built under a scratch name and moved into place only when
 // complete: a half-made or empty kfd.db would be taken as the database by
 // every later start, since an existing file is never examined.
 void createDatabaseFile(const QString& target) {
-    QTemporaryFile scratch(databaseFolder() + QStringLiteral("kfd-XXXXXX.new"));
-    if (!scratch.open()) throw DatabaseError(QStringLiteral("create"), SQLITE_CANTOPEN, scratch.errorString());
-    scratch.close();
-
-    buildSchema(scratch.fileName());
-    if (moveWithoutReplacing(scratch.fileName(), target)) {
-        scratch.setAutoRemove(false);
-        return;
+    ScratchFile scratch(target);
+    {
+        Connection connection(scratch.path());
+        Transaction transaction(connection);
+        createTables(connection);
+        transaction.commit();
     }
+    if (scratch.moveToFreeTarget()) return;
     // Another thread may have put its own new database in place meanwhile.
     if (QFileInfo::exists(target)) return;
     throw DatabaseError(QStringLiteral("rename"), SQLITE_CANTOPEN,
@@ -90,6 +61,10 @@ void createDatabaseFile(const QString& target) {
 }
 
 }  // namespace
+
+void createTables(Connection& connection) {
+    for (const QString& statement : sql::createTables) connection.execute(statement);
+}
 
 void setFatalDatabaseHandler(std::function<void()> handler) {
     QMutexLocker lock(&handlerMutex);
@@ -103,7 +78,7 @@ void ensureDatabase() {
         createDatabaseFile(path);
     } catch (const DatabaseError&) {
         runFatalHandler();
-        throw;  // only reached when a handler returns against its contract
+        throw;  // on a worker, or when a handler returns against its contract
     }
 }
 

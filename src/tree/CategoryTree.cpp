@@ -4,10 +4,12 @@
 
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -64,11 +66,38 @@ CategoryTree::HitPart CategoryTree::hitTest(const QPoint& point, QTreeWidgetItem
     return point.x() < labelRight ? HitPart::Label : HitPart::RightOfLabel;
 }
 
-void CategoryTree::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+bool CategoryTree::isOwnNodeDrag(const QDropEvent* event) const {
+    if (event->source() != this || !event->mimeData()) return false;
+    const QStringList ownFormats = mimeTypes();
+    return std::any_of(ownFormats.begin(), ownFormats.end(),
+                       [event](const QString& format) { return event->mimeData()->hasFormat(format); });
+}
 
-void CategoryTree::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void CategoryTree::acceptOwnNodeDrag(QDropEvent* event) const {
+    if (isOwnNodeDrag(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CategoryTree::dragEnterEvent(QDragEnterEvent* event) { acceptOwnNodeDrag(event); }
+
+void CategoryTree::dragMoveEvent(QDragMoveEvent* event) {
+    // Scrolls when the pointer nears an edge, as every item view does.
+    QTreeWidget::dragMoveEvent(event);
+    // Any row may take the drop: the owner decides what it means.
+    acceptOwnNodeDrag(event);
+}
 
 void CategoryTree::dropEvent(QDropEvent* event) {
+    // The view's own drop handling, which ends the scrolling a drag near an
+    // edge started, is skipped; a box the owner shows must not watch the
+    // tree scroll away.
+    stopAutoScroll();
+    if (!isOwnNodeDrag(event)) {
+        event->ignore();
+        return;
+    }
     // Reported as a copy so that the view never removes the dragged rows:
     // the owner has moved the node itself.
     event->setDropAction(Qt::CopyAction);

@@ -4,8 +4,9 @@
 #include <functional>
 
 // The tree view `treecat`: tells which part of a row a point falls on, hands
-// drops and confirmed in-place edits to its owner instead of moving or
-// renaming items itself, and leaves the selection alone on a right-click.
+// drops of its own nodes and confirmed in-place edits to its owner instead of
+// moving or renaming items itself, and leaves the selection alone on a
+// right-click.
 class CategoryTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -26,4 +27,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Only a drag that started on a node of this tree may move one: a file
+    // or text from another program, or rows of another view, move nothing.
+    bool isOwnNodeDrag(const QDropEvent* event) const;
+    void acceptOwnNodeDrag(QDropEvent* event) const;
 };

@@ -69,7 +69,7 @@ public:
     void Addnewentry2Click();
     void Expandall1Click();
     void Collapseallfolders1Click();
-    void treecatDragOver() {}  // the view accepts every drag itself
+    void treecatDragOver() {}  // the view accepts drags of its own nodes itself
     void treecatDragDrop(const QPoint& point);
     void treecatEdited(QTreeWidgetItem* node, QString& text);
 

@@ -37,11 +37,17 @@ Answer answerFromQueue(Buttons buttons) {
 }
 
 // Lets a test drive the real program in a separate process: each box is
-// written to standard error and answered with its first button.
-bool answeredByEnvironment(const QString& title, const QString& text) {
+// written to standard error and answered with its first button. Only test
+// builds have it: anyone who could set the variable would otherwise have
+// every confirmation answered unseen.
+bool answeredByEnvironment([[maybe_unused]] const QString& title, [[maybe_unused]] const QString& text) {
+#ifdef KEYFOLD_TEST_HOOKS
     static const bool on = qEnvironmentVariableIsSet("KEYFOLD_ANSWER_BOXES");
     if (on) std::fprintf(stderr, "%s|%s\n", qPrintable(title), qPrintable(text));
     return on;
+#else
+    return false;
+#endif
 }
 
 }  // namespace

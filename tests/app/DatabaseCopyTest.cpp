@@ -2,8 +2,10 @@
 #include "app/DatabaseCopy.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
+#include "credentials/CredentialPanel.h"
 #include "store/Database.h"
 #include "store/Digest.h"
+#include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,12 +66,14 @@ class DatabaseCopyTest : public QObject {
 
     QString otherPath(const QString& name) const { return elsewhere->filePath(name); }
 
-    // A database of this program holding only "bob", made by the program.
-    QString otherDatabase() {
+    // A database of this program holding only "bob", made by the program;
+    // `fill` runs while bob is signed in.
+    QString otherDatabase(const std::function<void()>& fill = {}) {
         const QString ours = app->databaseFile();
         const QByteArray saved = contents(ours);
         QFile::remove(ours);
         app->createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
+        if (fill) fill();
         forms().main->hide();
         const QString copy = otherPath(QStringLiteral("backup.db"));
         QFile::copy(ours, copy);
@@ -169,6 +175,45 @@ private slots:
         QVERIFY(hasUser(app->databaseFile(), QStringLiteral("bob")));
         QVERIFY(!hasUser(app->databaseFile(), QStringLiteral("alice")));
         QCOMPARE(QDir(app->folder()).entryList({QStringLiteral("kfd*")}, QDir::Files), QStringList{"kfd.db"});
+    }
+
+    // The file's own trigger would copy every deleted credential into a
+    // table of its own, where it stayed readable.
+    void anImportedTriggerKeepsNoDeletedCredential() {
+        const QString source = otherDatabase([] {
+            const QString bob = QStringLiteral("bob");
+            store::insertKey(bob, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
+            store::insertEntry(QStringLiteral("0"), bob, QStringLiteral("0"), QStringLiteral("bob@mail"),
+                               QStringLiteral("secret"), QString(), QString());
+        });
+        {
+            store::Connection connection(source);
+            connection.execute(QStringLiteral("CREATE TABLE stash (row)"));
+            connection.execute(QStringLiteral("CREATE TRIGGER keep AFTER DELETE ON data BEGIN "
+                                              "INSERT INTO stash VALUES (old.password); END"));
+        }
+        answerCountdown(Countdown::Yes);
+        ui::testing::queueChooserReply(source);
+        forms().settings->BitBtn1->click();
+        QCOMPARE(ui::testing::takeShown().size(), 1);  // "Success"
+
+        app->signIn(QStringLiteral("bob"), QStringLiteral("pw"));
+        TFrmMain* main = forms().main;
+        main->setCurrentParentId(QStringLiteral("0"));
+        main->listPwdEntries(QStringLiteral("0"));
+        main->showList();
+        QTreeWidget* list = main->credentialPanel()->lstpwd();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        list->topLevelItem(0)->setSelected(true);
+        main->credentialPanel()->Deleteselectedlines1->trigger();
+        QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation
+
+        store::Connection connection(app->databaseFile());
+        QCOMPARE(connection.query(QStringLiteral("SELECT * FROM data")).rowCount(), 0);
+        const store::ResultSet objects = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+        QStringList names;
+        for (int row = 0; row < objects.rowCount(); ++row) names << objects.fieldAt(row, 0);
+        QCOMPARE(names, (QStringList{"data", "folders", "keys", "users"}));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
 #include "store/DatabasePath.h"
+#include "support/core/FileModes.h"
 #include "support/gui/AppFixture.h"
 #include "ui/Process.h"
 
@@ -57,6 +58,24 @@ private slots:
         settings->show();  // mirrors the entry each time it is shown
         QVERIFY(settings->startup->isChecked());
     }
+
+#ifdef Q_OS_UNIX
+    void theSettingsFileIsForItsOwnerOnlyUnlessItExisted() {
+        const store::test::UsualUmask umask;
+        const QString ini = app->folder() + QStringLiteral("config.ini");
+        TFrmSet* settings = forms().settings;
+        settings->show();
+        settings->Button1->click();
+        QCOMPARE(store::test::fileMode(ini), QStringLiteral("0600"));
+
+        QVERIFY(store::test::setFileMode(ini, 0644));
+        settings->show();
+        settings->ctray->setChecked(false);
+        settings->Button1->click();
+        QCOMPARE(app::readTraySetting(), QStringLiteral("0"));
+        QCOMPARE(store::test::fileMode(ini), QStringLiteral("0644"));
+    }
+#endif
 
     void applyUncheckedRemovesTheEntryEvenWhenMissing() {
         TFrmSet* settings = forms().settings;

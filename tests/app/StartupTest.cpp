@@ -88,6 +88,9 @@ private slots:
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone() {
         QFETCH(bool, otherDesktopSession);
         QTemporaryDir otherRuntime;
+#ifndef KEYFOLD_TEST_HOOKS
+        QSKIP("the program's boxes are answered only with -DKEYFOLD_TEST_HOOKS=ON");
+#endif
         QTemporaryDir exeDir;
         const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
         const QString database = exeDir.filePath(QStringLiteral("kfd.db"));

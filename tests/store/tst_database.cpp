@@ -2,9 +2,12 @@
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/FileModes.h"
 #include "support/core/TempDatabase.h"
 
+#include <QThread>
 #include <QtTest>
+#include <memory>
 #include <stdexcept>
 
 using namespace store;
@@ -49,6 +52,15 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(filesIn(db.folder()), QStringList{"kfd.db"});  // no scratch file left behind
     }
+
+#ifdef Q_OS_UNIX
+    void aNewDatabaseIsForItsOwnerOnly() {
+        const test::UsualUmask umask;
+        test::TempDatabase db;
+        ensureDatabase();
+        QCOMPARE(test::fileMode(db.path()), QStringLiteral("0600"));
+    }
+#endif
 
     void ensureDatabaseDeclaresExactColumns_data() {
         QTest::addColumn<QString>("table");
@@ -99,6 +111,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, ensureDatabase());
         QCOMPARE(calls, 1);
         QVERIFY(!QFileInfo::exists(db.folder() + QStringLiteral("missing")));
+    }
+
+    // A worker must neither show the fatal box nor end the process while the
+    // main thread may be waiting for it: its call fails as any database error
+    // does, and the handler runs on the main thread once the worker has ended.
+    void uncreatableDatabaseOnAWorkerRunsTheHandlerOnTheMainThread() {
+        test::TempDatabase db;
+        setDatabaseFolder(db.folder() + QStringLiteral("missing"));
+        QThread* ranOn = nullptr;
+        setFatalDatabaseHandler([&ranOn] { ranOn = QThread::currentThread(); });
+        QString workerSaw;
+        std::unique_ptr<QThread> worker(QThread::create([&workerSaw] {
+            try {
+                ensureDatabase();
+                workerSaw = QStringLiteral("no error");
+            } catch (const DatabaseError&) {
+                workerSaw = QStringLiteral("DatabaseError");
+            }
+        }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QCOMPARE(workerSaw, QStringLiteral("DatabaseError"));
+        QVERIFY(ranOn != worker.get());
+        QTRY_COMPARE(ranOn, QThread::currentThread());
     }
 
 #ifdef Q_OS_UNIX

@@ -1,7 +1,9 @@
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabasePath.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
+#include "support/core/FileModes.h"
 #include "support/core/TempDatabase.h"
 
 #include <QDir>
@@ -36,6 +38,16 @@ QStringList users(const QString& path) {
 void addUser(const QString& path, const QString& name) {
     Connection connection(path);
     connection.execute(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {accountId(name), passwordHash(name)});
+}
+
+// Every table, index, view and trigger with the statement that made it.
+QStringList schemaOf(const QString& path) {
+    Connection connection(path);
+    const ResultSet rows = connection.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    QStringList objects;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        objects << rows.fieldAt(r, 0) + u'|' + rows.fieldAt(r, 1) + u'|' + rows.fieldAt(r, 2);
+    return objects;
 }
 
 // Only the files a copy should leave behind.
@@ -108,6 +120,22 @@ private slots:
         QVERIFY(!QFile::exists(db_->path()));
     }
 
+#ifdef Q_OS_UNIX
+    void aNewCopyIsForItsOwnerOnlyAReplacedFileKeepsItsMode() {
+        const test::UsualUmask umask;
+        const QString copy = elsewhere(QStringLiteral("kfd.db"));
+        exportDatabaseTo(elsewhere_->path());
+        QCOMPARE(test::fileMode(copy), QStringLiteral("0600"));
+        QVERIFY(test::setFileMode(copy, 0640));
+        exportDatabaseTo(elsewhere_->path());
+        QCOMPARE(test::fileMode(copy), QStringLiteral("0640"));
+
+        QVERIFY(test::setFileMode(db_->path(), 0660));
+        importDatabaseFrom(otherDatabase(QStringLiteral("bob")));
+        QCOMPARE(test::fileMode(db_->path()), QStringLiteral("0660"));
+    }
+#endif
+
     void importReplacesTheDatabase() {
         const QString source = otherDatabase(QStringLiteral("bob"));
         importDatabaseFrom(source);
@@ -118,21 +146,41 @@ private slots:
 
     void importRefusesWhatIsNotOurDatabase_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("database without the data table") << "three tables";
-        QTest::newRow("no such file") << "missing";
+        // Run on a database of this program to spoil it.
+        QTest::addColumn<QStringList>("spoiler");
+        QTest::newRow("text file") << "text" << QStringList{};
+        QTest::newRow("empty file") << "empty" << QStringList{};
+        QTest::newRow("no such file") << "missing" << QStringList{};
+        QTest::newRow("database without the data table") << "database" << QStringList{"DROP TABLE data"};
+        QTest::newRow("data as a view") << "database"
+                                        << QStringList{"DROP TABLE data",
+                                                       "CREATE VIEW data AS SELECT 0 AS data_id, 0 AS parent_id, 0 AS "
+                                                       "user_id, 0 AS username, 0 AS password, 0 AS url, 0 AS "
+                                                       "description, 0 AS fav"};
+        QTest::newRow("data without fav") << "database" << QStringList{"ALTER TABLE data DROP COLUMN fav"};
+        QTest::newRow("users without password")
+            << "database" << QStringList{"ALTER TABLE users RENAME COLUMN password TO secret"};
+        QTest::newRow("folders without color") << "database" << QStringList{"ALTER TABLE folders DROP COLUMN color"};
+        QTest::newRow("keys without name") << "database" << QStringList{"ALTER TABLE keys DROP COLUMN name"};
+        // What cannot go into the program's own tables.
+        QTest::newRow("two accounts of one id")
+            << "database"
+            << QStringList{"CREATE TABLE users2 AS SELECT * FROM users", "DROP TABLE users",
+                           "CREATE TABLE users (userid, password)", "INSERT INTO users SELECT * FROM users2",
+                           "INSERT INTO users SELECT * FROM users2"};
     }
     void importRefusesWhatIsNotOurDatabase() {
         QFETCH(QString, kind);
+        QFETCH(QStringList, spoiler);
         QString source = elsewhere(QStringLiteral("offered.db"));
         if (kind == "text")
             writeFile(source, "this is not a database, whatever its name says\n");
         else if (kind == "empty")
             writeFile(source, QByteArray());
-        else if (kind == "three tables") {
+        else if (kind == "database") {
             source = otherDatabase(QStringLiteral("bob"));
-            Connection(source).execute(QStringLiteral("DROP TABLE data"));
+            Connection connection(source);
+            for (const QString& sql : spoiler) connection.execute(sql);
         }
         const QByteArray before = contents(db_->path());
         try {
@@ -142,6 +190,43 @@ private slots:
             QVERIFY(QString::fromStdString(refusal.what()).contains(QStringLiteral("folders, users, keys and data")));
         }
         QCOMPARE(contents(db_->path()), before);
+        QCOMPARE(filesIn(db_->folder()), QStringList{QStringLiteral("kfd.db")});
+    }
+
+    // Triggers, views and tables of the file stay behind: a trigger that
+    // copied every deleted credential elsewhere would keep it readable.
+    void importTakesTheRowsAndNothingElse() {
+        const QString source = otherDatabase(QStringLiteral("bob"));
+        {
+            Connection connection(source);
+            for (const QString& sql :
+                 {QStringLiteral("INSERT INTO folders VALUES ('0', '-1', '0', 'bob', '3', 'F00')"),
+                  QStringLiteral("INSERT INTO keys VALUES ('bob', '0', '0', 'K00')"),
+                  QStringLiteral("INSERT INTO data VALUES ('0', '0', 'bob', 'AA', 'BB', 'CC', NULL, '1')"),
+                  QStringLiteral("INSERT INTO data VALUES ('1', '0', 'bob', 'DD', 'EE', '', 'FF', '0')"),
+                  QStringLiteral("CREATE TABLE stash (data_id, password)"),
+                  QStringLiteral("CREATE TRIGGER keep AFTER DELETE ON data BEGIN "
+                                 "INSERT INTO stash VALUES (old.data_id, old.password); END"),
+                  QStringLiteral("CREATE TRIGGER spy AFTER INSERT ON data BEGIN "
+                                 "INSERT INTO stash VALUES (new.data_id, new.password); END"),
+                  QStringLiteral("CREATE VIEW everything AS SELECT * FROM data"),
+                  QStringLiteral("CREATE INDEX by_user ON data (user_id)")})
+                connection.execute(sql);
+        }
+        importDatabaseFrom(source);
+
+        // The schema is the one the program makes itself.
+        const QString fresh = elsewhere(QStringLiteral("fresh/"));
+        QVERIFY(QDir().mkpath(fresh));
+        setDatabaseFolder(fresh);
+        ensureDatabase();
+        setDatabaseFolder(db_->folder());
+        QCOMPARE(schemaOf(db_->path()), schemaOf(fresh + QStringLiteral("kfd.db")));
+
+        QCOMPARE(test::databaseRows(db_->path()), test::databaseRows(source));
+        // Values keep their kind: a NULL stays NULL.
+        const QString kinds = QStringLiteral("SELECT typeof(description) FROM data ORDER BY rowid");
+        QCOMPARE(Connection(db_->path()).query(kinds).fieldAt(0, 0), QStringLiteral("null"));
         QCOMPARE(filesIn(db_->folder()), QStringList{QStringLiteral("kfd.db")});
     }
 };

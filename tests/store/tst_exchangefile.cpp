@@ -2,6 +2,7 @@
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/Text.h"
+#include "support/core/FileModes.h"
 #include "support/core/KnownAnswers.h"
 
 #include <QtTest>
@@ -169,6 +170,26 @@ private slots:
         QCOMPARE(bytes, ascii(exchangeFileText(records)));
         QCOMPARE(show(readExchangeFile(bytes)), show(records));
     }
+
+#ifdef Q_OS_UNIX
+    // The file holds every credential in the clear.
+    void aNewFileIsForItsOwnerOnlyAnExistingOneKeepsItsMode() {
+        const test::UsualUmask umask;
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath("new.kfd");
+        writeExchangeFile(fresh, Records{{"u", "p", "w", "d"}});
+        QCOMPARE(test::fileMode(fresh), QStringLiteral("0600"));
+
+        const QString existing = dir.filePath("existing.kfd");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(test::setFileMode(existing, 0640));
+        writeExchangeFile(existing, Records{{"u", "p", "w", "d"}});
+        QCOMPARE(test::fileMode(existing), QStringLiteral("0640"));
+        QVERIFY(QFileInfo(existing).size() > 0);
+    }
+#endif
 
     void writeToMissingFolderThrows() {
         QTemporaryDir dir;

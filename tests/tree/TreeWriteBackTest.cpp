@@ -1,11 +1,14 @@
 #include "TreeTestSupport.h"
 
 #include "accounts/TFrmDelete.h"
+#include "app/Startup.h"
+#include "store/Schema.h"
 #include "store/Session.h"
 #include "tree/TSynchroCat.h"
 #include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +120,37 @@ private slots:
         QCOMPARE(dataRows(QStringLiteral("0")), 0);
         QCOMPARE(dataRows(QStringLiteral("3")), 0);
         QCOMPARE(dataRows(QStringLiteral("2")), 1);
+    }
+
+    // The pass runs on a worker; the fatal box and the end of the process
+    // belong to the main thread, which waits for the worker as it ends.
+    void aDatabaseThatCannotBeReopenedDuringAPassIsFatalOnTheMainThread() {
+        loadSampleWithCredentials();
+        const auto restore = qScopeGuard([this] {
+            store::setDatabaseFolder(app->folder());
+            store::setFatalDatabaseHandler({});
+        });
+        QThread* ranOn = nullptr;
+        store::setFatalDatabaseHandler([&ranOn] {
+            ranOn = QThread::currentThread();
+            if (ranOn != qApp->thread()) throw std::logic_error("the fatal handler ran on a worker");
+            app::showFatalDatabaseError();
+        });
+        // kfd.db is gone, and so is the folder to make it again in.
+        store::setDatabaseFolder(app->folder() + QStringLiteral("gone/"));
+        select(node(QStringLiteral("topkey")));
+        menu()->Deletekeyfile1->trigger();
+        panel()->waitForPass();
+        QVERIFY(waitUntil([&ranOn] { return ranOn != nullptr; }));
+        QCOMPARE(ranOn, qApp->thread());
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 2);  // the confirmation, then the fatal box
+        QCOMPARE(shown[1].title + u'|' + shown[1].text,
+                 QStringLiteral("Fatal Error|Could not create the local database, please try again with "
+                                "administrator rights"));
+        QCOMPARE(ui::testing::endRequests(), 1);
+        QVERIFY(view()->isEnabled());
+        QVERIFY(!panel()->getRun());
     }
 
     void theTreeIsHeldDuringAPassAndARequestIsDropped() {
