@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "KeyScheduleCache.h"
 #include "Text.h"
 
 #include <QMutexLocker>
@@ -49,6 +50,9 @@ bool Session::isOpen() const {
 
 void Session::clear() {
     QMutexLocker lock(&mutex_);
+    // First, so that the cache holds no copy of the key that the wipe below
+    // would miss.
+    detail::forgetKeySchedules();
     wipe(key_);
     wipe(userName_);
 }

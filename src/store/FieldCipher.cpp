@@ -1,0 +1,182 @@
+#include "FieldCipher.h"
+
+#include "AnsiCodePage.h"
+#include "Cipher.h"
+#include "HexDigits.h"
+#include "KeyScheduleCache.h"
+
+#include <QVarLengthArray>
+
+// A field is hex(RC4(key, percentHex(UTF-8(widen(narrow(text)))))). Each step
+// below is done for one character at a time, so no field needs a buffer for
+// the intermediate forms.
+namespace store {
+
+namespace {
+
+using detail::Rc4Stream;
+
+// UTF-8 of a character that has been through the code page, so never a
+// surrogate: one to three bytes.
+int utf8Length(char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
+
+int toUtf8(char16_t c, std::uint8_t* out) {
+    if (c < 0x80) {
+        out[0] = std::uint8_t(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = std::uint8_t(0xC0 | (c >> 6));
+        out[1] = std::uint8_t(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = std::uint8_t(0xE0 | (c >> 12));
+    out[1] = std::uint8_t(0x80 | ((c >> 6) & 0x3F));
+    out[2] = std::uint8_t(0x80 | (c & 0x3F));
+    return 3;
+}
+
+template <typename Char>
+void putHexEnciphered(Char*& out, std::uint8_t plainByte, Rc4Stream& stream) {
+    const std::uint8_t b = plainByte ^ stream.next();
+    *out++ = Char(detail::kUpperHexDigits[b >> 4]);
+    *out++ = Char(detail::kUpperHexDigits[b & 0x0F]);
+}
+
+// Six characters of hex text per UTF-8 byte: '%' and two digits, enciphered.
+qsizetype encipheredLength(QStringView plain) {
+    qsizetype utf8Bytes = 0;
+    for (const QChar c : plain) utf8Bytes += utf8Length(throughCodePage(c.unicode()));
+    return 6 * utf8Bytes;
+}
+
+template <typename Char>
+void encipherInto(Char* out, QStringView plain, const detail::Rc4Schedule& schedule) {
+    Rc4Stream stream(schedule);
+    std::uint8_t utf8[3];
+    for (const QChar c : plain) {
+        const int count = toUtf8(throughCodePage(c.unicode()), utf8);
+        for (int k = 0; k < count; ++k) {
+            putHexEnciphered(out, '%', stream);
+            putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8[k] >> 4]), stream);
+            putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8[k] & 0x0F]), stream);
+        }
+    }
+}
+
+bool isContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// UTF-8 to text through the code page, in one pass, for the forms QString::
+// fromUtf8 reads without doubt: ASCII and well-formed two- and three-byte
+// sequences other than U+FEFF. Anything else (four bytes, malformed or
+// overlong sequences, surrogates, a byte-order mark) returns false, and the
+// caller leaves it to fromUtf8 itself, so that the '?'s come out the same.
+bool decodeThroughCodePage(const std::uint8_t* in, qsizetype size, QString& text) {
+    text.resize(size);
+    QChar* out = text.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size;) {
+        const std::uint8_t b = in[i];
+        char32_t c;
+        if (b < 0x80) {
+            c = b;
+            i += 1;
+        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < size && isContinuation(in[i + 1])) {
+            c = char32_t(b & 0x1F) << 6 | (in[i + 1] & 0x3F);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < size && isContinuation(in[i + 1]) && isContinuation(in[i + 2])) {
+            c = char32_t(b & 0x0F) << 12 | char32_t(in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF) return false;
+            i += 3;
+        } else {
+            return false;
+        }
+        out[n++] = QChar(throughCodePage(char16_t(c)));
+    }
+    text.resize(n);
+    return true;
+}
+
+QString textFromUtf8(const std::uint8_t* in, qsizetype size) {
+    QString text;
+    if (decodeThroughCodePage(in, size, text)) return text;
+    text = QString::fromUtf8(reinterpret_cast<const char*>(in), size);
+    for (QChar& c : text) c = QChar(throughCodePage(c.unicode()));
+    return text;
+}
+
+// Hex text to plain text. The hex decoding stops at the first character that
+// is not 0-9 or A-F and deciphers zeros from there on; an odd length gives
+// nothing. Of the percent-hex, the first character of each triple is never
+// looked at, and one or two bytes left over at the end are ignored.
+template <typename Char>
+QString decipher(const Char* hex, qsizetype size, const detail::Rc4Schedule& schedule) {
+    if (size % 2 != 0) return {};
+    const qsizetype triples = size / 6;
+    QVarLengthArray<std::uint8_t, 512> utf8(triples);
+    Rc4Stream stream(schedule);
+    qsizetype position = 0;
+    bool inHex = true;
+    const auto nextPlainByte = [&]() -> std::uint8_t {
+        std::uint8_t cipherByte = 0;
+        if (inHex) {
+            const int high = detail::upperHexValue(char32_t(hex[position]));
+            const int low = detail::upperHexValue(char32_t(hex[position + 1]));
+            inHex = high >= 0 && low >= 0;
+            if (inHex) cipherByte = std::uint8_t(high << 4 | low);
+            position += 2;
+        }
+        return cipherByte ^ stream.next();
+    };
+    for (qsizetype t = 0; t < triples; ++t) {
+        nextPlainByte();
+        const std::uint8_t highDigit = nextPlainByte();
+        const std::uint8_t lowDigit = nextPlainByte();
+        const int high = detail::eitherCaseHexValue(highDigit);
+        const int low = detail::eitherCaseHexValue(lowDigit);
+        if (high < 0 || low < 0)
+            throw ConversionError(QStringLiteral("$") + widen(char(highDigit)) + widen(char(lowDigit)));
+        utf8[t] = std::uint8_t(high << 4 | low);
+    }
+    return textFromUtf8(utf8.constData(), triples);
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+FieldCipher::FieldCipher(const QString& key) : schedule_(detail::keySchedule(key)) {}
+
+QString FieldCipher::encrypt(QStringView plain) const {
+    if (!schedule_ || plain.isEmpty()) return {};
+    QString out(encipheredLength(plain), Qt::Uninitialized);
+    encipherInto(reinterpret_cast<char16_t*>(out.data()), plain, *schedule_);
+    return out;
+}
+
+QByteArray FieldCipher::encryptToAscii(QStringView plain) const {
+    if (!schedule_ || plain.isEmpty()) return {};
+    QByteArray out(encipheredLength(plain), Qt::Uninitialized);
+    encipherInto(out.data(), plain, *schedule_);
+    return out;
+}
+
+QString FieldCipher::decrypt(QStringView enciphered) const {
+    if (!schedule_ || enciphered.isEmpty()) return {};
+    return decipher(enciphered.utf16(), enciphered.size(), *schedule_);
+}
+
+QString FieldCipher::decryptUtf8(QByteArrayView enciphered) const {
+    if (!schedule_ || enciphered.isEmpty()) return {};
+    // Stored hex is ASCII, and then its UTF-8 bytes are its characters.
+    // Anything else is damaged text, read the long way so that its length
+    // counts in characters as before.
+    if (!isAscii(enciphered)) return decrypt(QString::fromUtf8(enciphered));
+    return decipher(reinterpret_cast<const std::uint8_t*>(enciphered.data()), enciphered.size(), *schedule_);
+}
+
+}  // namespace store

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Table-driven hex digits for the cipher, the percent-hex codec and the
+// exchange file: one lookup per character instead of a chain of ranges.
+namespace store::detail {
+
+inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+struct HexValueTables {
+    std::array<std::int8_t, 128> upperCase{};  // 0-9, A-F
+    std::array<std::int8_t, 128> eitherCase{};  // 0-9, A-F, a-f
+};
+
+constexpr HexValueTables makeHexValueTables() {
+    HexValueTables t;
+    for (int c = 0; c < 128; ++c) {
+        std::int8_t v = -1;
+        if (c >= '0' && c <= '9') v = std::int8_t(c - '0');
+        if (c >= 'A' && c <= 'F') v = std::int8_t(c - 'A' + 10);
+        t.upperCase[size_t(c)] = v;
+        t.eitherCase[size_t(c)] = (c >= 'a' && c <= 'f') ? std::int8_t(c - 'a' + 10) : v;
+    }
+    return t;
+}
+
+inline constexpr HexValueTables kHexValues = makeHexValueTables();
+
+// -1 for anything but the digits each accepts; any code unit may be passed.
+constexpr int upperHexValue(char32_t c) { return c < 128 ? kHexValues.upperCase[c] : -1; }
+constexpr int eitherCaseHexValue(char32_t c) { return c < 128 ? kHexValues.eitherCase[c] : -1; }
+
+}  // namespace store::detail
