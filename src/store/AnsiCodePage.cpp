@@ -35,6 +35,8 @@ namespace detail {
 
 char16_t outsideLatin1ThroughCodePage(char16_t c) { return widenByte(static_cast<unsigned char>(narrowChar(c))); }
 
+char16_t widenHighControl(unsigned char byte) { return widenByte(byte); }
+
 }  // namespace detail
 
 QByteArray narrow(const QString& text) {
@@ -52,7 +54,5 @@ QString widen(const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(widenByte(static_cast<unsigned char>(in[i])));
     return text;
 }
-
-QChar widen(char byte) { return QChar(widenByte(static_cast<unsigned char>(byte))); }
 
 }  // namespace store

@@ -9,10 +9,15 @@ namespace store {
 // Windows and Linux unchanged. Characters it lacks become '?'.
 QByteArray narrow(const QString& text);
 QString widen(const QByteArray& bytes);
-QChar widen(char byte);
 
 namespace detail {
 char16_t outsideLatin1ThroughCodePage(char16_t c);
+char16_t widenHighControl(unsigned char byte);  // 0x80..0x9F
+}  // namespace detail
+
+inline QChar widen(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return QChar(b >= 0x80 && b < 0xA0 ? detail::widenHighControl(b) : char16_t(b));
 }
 
 // What a character becomes when narrowed and widened again: itself when the

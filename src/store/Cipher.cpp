@@ -27,6 +27,8 @@ ConversionError::ConversionError(const QString& offendingText)
 
 namespace detail {
 
+void throwNotPercentHex(QChar high, QChar low) { throw ConversionError(QStringLiteral("$") + high + low); }
+
 Rc4Schedule scheduleRc4Key(QByteArrayView key) {
     const qsizetype length = std::min<qsizetype>(key.size(), 256);
     Rc4Schedule s{};
@@ -64,14 +66,7 @@ QByteArray percentHexDecode(const QString& text) {
     // characters left over at the end are ignored.
     QByteArray bytes(text.size() / 3, Qt::Uninitialized);
     const QChar* in = text.constData();
-    for (qsizetype k = 0; k < bytes.size(); ++k) {
-        const QChar high = in[3 * k + 1];
-        const QChar low = in[3 * k + 2];
-        const int h = detail::eitherCaseHexValue(high.unicode());
-        const int l = detail::eitherCaseHexValue(low.unicode());
-        if (h < 0 || l < 0) throw ConversionError(QStringLiteral("$") + high + low);
-        bytes[k] = char(h << 4 | l);
-    }
+    for (qsizetype k = 0; k < bytes.size(); ++k) bytes[k] = char(detail::percentHexByte(in[3 * k + 1], in[3 * k + 2]));
     return bytes;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "HexDigits.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QChar>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +39,16 @@ private:
     std::uint8_t i_ = 0;
     std::uint8_t j_ = 0;
 };
+
+// One byte of percent-hex from the two digits after the '%', either case;
+// throws ConversionError quoting "$" and the two characters otherwise.
+[[noreturn]] void throwNotPercentHex(QChar high, QChar low);
+inline std::uint8_t percentHexByte(QChar high, QChar low) {
+    const int h = eitherCaseHexValue(high.unicode());
+    const int l = eitherCaseHexValue(low.unicode());
+    if (h < 0 || l < 0) throwNotPercentHex(high, low);
+    return std::uint8_t(h << 4 | l);
+}
 
 // Standard RC4 (no discarded key stream); a key longer than 256 bytes counts
 // with its first 256 bytes only. An empty key leaves the data unchanged.

@@ -2,11 +2,13 @@
 
 #include "AnsiCodePage.h"
 #include "Cipher.h"
+#include "CipherDetail.h"
 #include "Digest.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace store {
@@ -37,55 +39,104 @@ std::optional<QStringConverter::Encoding> byteOrderMarkEncoding(const QByteArray
     return std::nullopt;
 }
 
-// A byte-order mark chooses UTF-8 or UTF-16; without one the file is in the
-// ANSI code page, which is what the writer produces.
-QString decodeFileText(const QByteArray& bytes) {
-    const auto encoding = byteOrderMarkEncoding(bytes);
-    if (!encoding) return widen(bytes);
-    QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
-    return decoder.decode(bytes);
-}
+char16_t codeOf(QChar c) { return c.unicode(); }
+char16_t codeOf(char c) { return static_cast<unsigned char>(c); }
+QChar charOf(QChar c) { return c; }
+QChar charOf(char c) { return widen(c); }  // the file's ANSI code page
+
+bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+struct LineSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
 
 // Breaks at CR LF, at a lone CR and at a lone LF; a break at the very end
-// adds no empty line.
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+// adds no empty line. Works on the file's text (UTF-16) or on its ANSI bytes
+// alike, so that a file without a byte-order mark is read without a UTF-16
+// copy of twice its size.
+template <typename View, typename OnLine>
+void forEachLine(View text, OnLine onLine) {
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        const char16_t c = codeOf(text[i]);
+        if (!isLineBreak(c)) continue;
+        onLine(LineSpan{start, i});
+        if (c == u'\r' && i + 1 < size && codeOf(text[i + 1]) == u'\n') ++i;
         start = i + 1;
     }
-    if (start < size) lines << text.mid(start);
-    return lines;
+    if (start < size) onLine(LineSpan{start, size});
 }
 
 // Fields end at the first three '|'; a field whose '|' is missing is empty,
 // and the description is whatever follows the last '|' found.
-ExchangeRecord parseRecord(const QString& line) {
-    QStringList fields;
+ExchangeRecord parseRecord(QStringView line) {
+    QString fields[kFieldSeparators];
     qsizetype start = 0;
-    for (int n = 0; n < kFieldSeparators; ++n) {
+    for (QString& field : fields) {
         const qsizetype bar = line.indexOf(u'|', start);
         if (bar < 0) break;
-        fields << line.mid(start, bar - start);
+        field = line.mid(start, bar - start).toString();
         start = bar + 1;
     }
-    while (fields.size() < kFieldSeparators) fields << QString();
-    QString description = line.mid(start);
+    QString description = line.mid(start).toString();
     description.replace(kLineBreakMark, kCrLf, Qt::CaseInsensitive);
     return {fields[0], fields[1], fields[2], description};
 }
 
-QString decodeBody(const QString& body) {
+// The body is every line between the first one and the END line, joined;
+// as lines hold no CR or LF, that is the span between them less its line
+// breaks. Of the percent-hex, the first character of each triple is never
+// looked at, and one or two characters left over at the end are ignored.
+template <typename View>
+QString decodeBody(View file, qsizetype begin, qsizetype end) {
+    QByteArray utf8;
+    utf8.reserve((end - begin) / 3);
+    int place = 0;
+    QChar high;
     try {
-        return QString::fromUtf8(percentHexDecode(body));
+        for (qsizetype i = begin; i < end; ++i) {
+            if (isLineBreak(codeOf(file[i]))) continue;
+            if (place == 1) high = charOf(file[i]);
+            if (place == 2) utf8 += char(detail::percentHexByte(high, charOf(file[i])));
+            place = (place + 1) % 3;
+        }
     } catch (const ConversionError& e) {
         throw ExchangeFileError(QStringLiteral("the body is not percent-hex: ") + QString::fromStdString(e.what()));
     }
+    return QString::fromUtf8(utf8);
+}
+
+template <typename View>
+QString textOf(View file, LineSpan line) {
+    QString text(line.end - line.begin, Qt::Uninitialized);
+    for (qsizetype i = line.begin; i < line.end; ++i) text[i - line.begin] = charOf(file[i]);
+    return text;
+}
+
+template <typename View>
+std::vector<ExchangeRecord> readFileText(View file) {
+    // Only the second line and the last three are needed: the BEGIN and END
+    // lines are dropped unread, the digest alone decides.
+    qsizetype lineCount = 0;
+    LineSpan secondLine;
+    std::array<LineSpan, 3> lastThree;
+    forEachLine(file, [&](LineSpan line) {
+        if (lineCount == 1) secondLine = line;
+        lastThree = {lastThree[1], lastThree[2], line};
+        ++lineCount;
+    });
+    if (lineCount < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
+
+    const QString expectedDigest = textOf(file, lastThree[2]);
+    const QString text = lineCount == 3 ? QString() : decodeBody(file, secondLine.begin, lastThree[0].end);
+    if (md5Text(text) != expectedDigest) throw ExchangeFileError(QStringLiteral("the digest does not match"));
+
+    std::vector<ExchangeRecord> records;
+    const QStringView textView(text);
+    forEachLine(textView, [&](LineSpan line) { records.push_back(parseRecord(textView.sliced(line.begin, line.end - line.begin))); });
+    return records;
 }
 
 // The body as wrapText(percentHexEncode(utf8), kBodyWidth) lays it out: a
@@ -140,20 +191,14 @@ void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& r
 }
 
 std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {
-    QStringList lines = splitLines(decodeFileText(fileBytes));
-    if (lines.size() < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
-
-    // The BEGIN and END lines are dropped unread: only the digest decides.
-    lines.removeFirst();
-    lines.removeAt(lines.size() - 2);
-    const QString expectedDigest = lines.takeLast();
-
-    const QString text = decodeBody(lines.join(QString()));
-    if (md5Text(text) != expectedDigest) throw ExchangeFileError(QStringLiteral("the digest does not match"));
-
-    std::vector<ExchangeRecord> records;
-    for (const QString& line : splitLines(text)) records.push_back(parseRecord(line));
-    return records;
+    // A byte-order mark chooses UTF-8 or UTF-16; without one the file is in
+    // the ANSI code page, which is what the writer produces, and is read as
+    // the bytes it is.
+    const auto encoding = byteOrderMarkEncoding(fileBytes);
+    if (!encoding) return readFileText(QByteArrayView(fileBytes));
+    QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
+    const QString text = decoder.decode(fileBytes);
+    return readFileText(QStringView(text));
 }
 
 }  // namespace store

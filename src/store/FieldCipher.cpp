@@ -1,7 +1,6 @@
 #include "FieldCipher.h"
 
 #include "AnsiCodePage.h"
-#include "Cipher.h"
 #include "HexDigits.h"
 #include "KeyScheduleCache.h"
 
@@ -132,11 +131,7 @@ QString decipher(const Char* hex, qsizetype size, const detail::Rc4Schedule& sch
         nextPlainByte();
         const std::uint8_t highDigit = nextPlainByte();
         const std::uint8_t lowDigit = nextPlainByte();
-        const int high = detail::eitherCaseHexValue(highDigit);
-        const int low = detail::eitherCaseHexValue(lowDigit);
-        if (high < 0 || low < 0)
-            throw ConversionError(QStringLiteral("$") + widen(char(highDigit)) + widen(char(lowDigit)));
-        utf8[t] = std::uint8_t(high << 4 | low);
+        utf8[t] = detail::percentHexByte(widen(char(highDigit)), widen(char(lowDigit)));
     }
     return textFromUtf8(utf8.constData(), triples);
 }

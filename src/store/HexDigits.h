@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Table-driven hex digits for the cipher, the percent-hex codec and the
@@ -20,8 +21,8 @@ constexpr HexValueTables makeHexValueTables() {
         std::int8_t v = -1;
         if (c >= '0' && c <= '9') v = std::int8_t(c - '0');
         if (c >= 'A' && c <= 'F') v = std::int8_t(c - 'A' + 10);
-        t.upperCase[size_t(c)] = v;
-        t.eitherCase[size_t(c)] = (c >= 'a' && c <= 'f') ? std::int8_t(c - 'a' + 10) : v;
+        t.upperCase[std::size_t(c)] = v;
+        t.eitherCase[std::size_t(c)] = (c >= 'a' && c <= 'f') ? std::int8_t(c - 'a' + 10) : v;
     }
     return t;
 }
