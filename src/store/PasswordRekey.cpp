@@ -51,9 +51,13 @@ struct ReadRow {
     std::array<QByteArray, 4> ciphered;
 };
 
-std::vector<ReadRow> readRows(const RekeyedTable& table, Connection& queries, const QString& userName) {
+// A table is read in full before its first row is rewritten, on the same
+// connection: a query on a second connection held a shared lock that the
+// writer needs once its changes outgrow its page cache, and a large account
+// failed with "database is locked".
+std::vector<ReadRow> readRows(const RekeyedTable& table, Connection& connection, const QString& userName) {
     std::vector<ReadRow> rows;
-    Statement query(queries, table.select);
+    Statement query(connection, table.select);
     query.forEach({userName}, [&](const Statement& row) {
         ReadRow read{row.columnUtf8(0).toByteArray(), {}};
         for (int column = 0; column < table.cipheredColumns; ++column)
@@ -63,11 +67,11 @@ std::vector<ReadRow> readRows(const RekeyedTable& table, Connection& queries, co
     return rows;
 }
 
-void rekeyTable(const RekeyedTable& table, Connection& queries, Connection& updates, const QString& userName,
+void rekeyTable(const RekeyedTable& table, Connection& connection, const QString& userName,
                 const FieldCipher& oldCipher, const FieldCipher& newCipher, RekeyProgress& progress) {
-    const std::vector<ReadRow> rows = readRows(table, queries, userName);
+    const std::vector<ReadRow> rows = readRows(table, connection, userName);
     progress.tableStarted(table.table, int(rows.size()));
-    Statement update(updates, table.update);
+    Statement update(connection, table.update);
     const size_t columns = size_t(table.cipheredColumns);
     std::array<QByteArray, 4> rekeyed;
     std::array<QByteArrayView, 5> values;  // the columns, then the rowid
@@ -88,18 +92,17 @@ void rekeyTable(const RekeyedTable& table, Connection& queries, Connection& upda
 QString rekeyAccount(const QString& userName, const QString& oldKey, const QString& newPassword,
                      RekeyProgress& progress) {
     requireDatabaseFile();
-    Connection queries(databasePath());
-    Connection updates(databasePath());
+    Connection connection(databasePath());
     const QString newKey = sessionKey(userName, newPassword);
 
-    Transaction transaction(updates);
-    updates.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
                     {passwordHash(newPassword), accountId(userName)});
     progress.passwordRewritten();
     const FieldCipher oldCipher(oldKey);
     const FieldCipher newCipher(newKey);
     for (const RekeyedTable& table : rekeyedTables)
-        rekeyTable(table, queries, updates, userName, oldCipher, newCipher, progress);
+        rekeyTable(table, connection, userName, oldCipher, newCipher, progress);
     transaction.commit();
     return newKey;
 }
