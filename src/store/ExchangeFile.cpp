@@ -91,20 +91,34 @@ ExchangeRecord parseRecord(QStringView line) {
 // looked at, and one or two characters left over at the end are ignored.
 template <typename View>
 QString decodeBody(View file, qsizetype begin, qsizetype end) {
-    QByteArray utf8;
-    utf8.reserve((end - begin) / 3);
+    QByteArray utf8((end - begin) / 3, Qt::Uninitialized);
+    char* out = utf8.data();
+    qsizetype high = 0;  // where the triple being read has its first digit
     int place = 0;
-    QChar high;
     try {
         for (qsizetype i = begin; i < end; ++i) {
             if (isLineBreak(codeOf(file[i]))) continue;
-            if (place == 1) high = charOf(file[i]);
-            if (place == 2) utf8 += char(detail::percentHexByte(high, charOf(file[i])));
-            place = (place + 1) % 3;
+            // A whole triple on one line, as the writer lays them out, in one
+            // step; a line break or a bad digit takes the slow way below.
+            if (place == 0 && i + 2 < end) {
+                const int h = detail::eitherCaseHexValue(codeOf(file[i + 1]));
+                const int l = detail::eitherCaseHexValue(codeOf(file[i + 2]));
+                if ((h | l) >= 0) {
+                    *out++ = char(h << 4 | l);
+                    i += 2;
+                    continue;
+                }
+            }
+            if (place == 1)
+                high = i;
+            else if (place == 2)
+                *out++ = char(detail::percentHexByte(charOf(file[high]), charOf(file[i])));
+            place = place == 2 ? 0 : place + 1;
         }
     } catch (const ConversionError& e) {
         throw ExchangeFileError(QStringLiteral("the body is not percent-hex: ") + QString::fromStdString(e.what()));
     }
+    utf8.truncate(out - utf8.constData());
     return QString::fromUtf8(utf8);
 }
 

@@ -5,6 +5,7 @@
 #include "KeyScheduleCache.h"
 
 #include <QVarLengthArray>
+#include <optional>
 
 // A field is hex(RC4(key, percentHex(UTF-8(widen(narrow(text)))))). Each step
 // below is done for one character at a time, so no field needs a buffer for
@@ -38,8 +39,17 @@ int toUtf8(char16_t c, std::uint8_t* out) {
 template <typename Char>
 void putHexEnciphered(Char*& out, std::uint8_t plainByte, Rc4Stream& stream) {
     const std::uint8_t b = plainByte ^ stream.next();
-    *out++ = Char(detail::kUpperHexDigits[b >> 4]);
-    *out++ = Char(detail::kUpperHexDigits[b & 0x0F]);
+    out[0] = Char(detail::kUpperHexDigits[b >> 4]);
+    out[1] = Char(detail::kUpperHexDigits[b & 0x0F]);
+    out += 2;
+}
+
+// '%' and the two digits of one UTF-8 byte, enciphered.
+template <typename Char>
+void putPercentHexEnciphered(Char*& out, std::uint8_t utf8Byte, Rc4Stream& stream) {
+    putHexEnciphered(out, '%', stream);
+    putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8Byte >> 4]), stream);
+    putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8Byte & 0x0F]), stream);
 }
 
 // Six characters of hex text per UTF-8 byte: '%' and two digits, enciphered.
@@ -54,12 +64,12 @@ void encipherInto(Char* out, QStringView plain, const detail::Rc4Schedule& sched
     Rc4Stream stream(schedule);
     std::uint8_t utf8[3];
     for (const QChar c : plain) {
-        const int count = toUtf8(throughCodePage(c.unicode()), utf8);
-        for (int k = 0; k < count; ++k) {
-            putHexEnciphered(out, '%', stream);
-            putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8[k] >> 4]), stream);
-            putHexEnciphered(out, std::uint8_t(detail::kUpperHexDigits[utf8[k] & 0x0F]), stream);
+        if (c.unicode() < 0x80) {
+            putPercentHexEnciphered(out, std::uint8_t(c.unicode()), stream);
+            continue;
         }
+        const int count = toUtf8(throughCodePage(c.unicode()), utf8);
+        for (int k = 0; k < count; ++k) putPercentHexEnciphered(out, utf8[k], stream);
     }
 }
 
@@ -71,7 +81,7 @@ bool isContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 // overlong sequences, surrogates, a byte-order mark) returns false, and the
 // caller leaves it to fromUtf8 itself, so that the '?'s come out the same.
 bool decodeThroughCodePage(const std::uint8_t* in, qsizetype size, QString& text) {
-    text.resize(size);
+    text = QString(size, Qt::Uninitialized);
     QChar* out = text.data();
     qsizetype n = 0;
     for (qsizetype i = 0; i < size;) {
@@ -109,32 +119,88 @@ QString textFromUtf8(const std::uint8_t* in, qsizetype size) {
 // nothing. Of the percent-hex, the first character of each triple is never
 // looked at, and one or two bytes left over at the end are ignored.
 template <typename Char>
-QString decipher(const Char* hex, qsizetype size, const detail::Rc4Schedule& schedule) {
-    if (size % 2 != 0) return {};
-    const qsizetype triples = size / 6;
-    QVarLengthArray<std::uint8_t, 512> utf8(triples);
-    Rc4Stream stream(schedule);
-    qsizetype position = 0;
-    bool inHex = true;
-    const auto nextPlainByte = [&]() -> std::uint8_t {
-        std::uint8_t cipherByte = 0;
-        if (inHex) {
-            const int high = detail::upperHexValue(char32_t(hex[position]));
-            const int low = detail::upperHexValue(char32_t(hex[position + 1]));
-            inHex = high >= 0 && low >= 0;
-            if (inHex) cipherByte = std::uint8_t(high << 4 | low);
-            position += 2;
+class Decipherer {
+public:
+    Decipherer(const Char* hex, qsizetype size, const detail::Rc4Schedule& schedule)
+        : hex_(hex), size_(size), triples_(size / 6), stream_(schedule) {}
+
+    // Nothing when the hex is UTF-8 bytes (Char is one byte) that are not
+    // all ASCII: its length in characters then differs from its length in
+    // bytes, and the caller reads it as UTF-16 instead. Only damaged text
+    // holds such bytes, so they are looked for only where the digits end.
+    std::optional<QString> text() {
+        QVarLengthArray<std::uint8_t, 512> utf8(triples_);
+        qsizetype t = 0;
+        // Well-formed text: six digits per triple, all valid, one test for
+        // them all.
+        bool badPair = false;
+        std::uint8_t high = 0;
+        std::uint8_t low = 0;
+        for (; t < triples_; ++t) {
+            const Char* h = hex_ + 6 * t;
+            const int d[6] = {digit(h[0]), digit(h[1]), digit(h[2]), digit(h[3]), digit(h[4]), digit(h[5])};
+            if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5]) < 0) break;
+            stream_.next();  // the '%'
+            high = std::uint8_t((d[2] << 4 | d[3]) ^ stream_.next());
+            low = std::uint8_t((d[4] << 4 | d[5]) ^ stream_.next());
+            const int value = percentHexValue(high, low);
+            badPair = value < 0;
+            if (badPair) break;
+            utf8[t] = std::uint8_t(value);
         }
-        return cipherByte ^ stream.next();
-    };
-    for (qsizetype t = 0; t < triples; ++t) {
-        nextPlainByte();
-        const std::uint8_t highDigit = nextPlainByte();
-        const std::uint8_t lowDigit = nextPlainByte();
-        utf8[t] = detail::percentHexByte(widen(char(highDigit)), widen(char(lowDigit)));
+        if (!restIsAscii(6 * t)) return std::nullopt;
+        if (badPair) detail::percentHexByte(widen(char(high)), widen(char(low)));  // throws
+        if (t < triples_) decipherDamaged(t, utf8.data());
+        return textFromUtf8(utf8.constData(), triples_);
     }
-    return textFromUtf8(utf8.constData(), triples);
-}
+
+private:
+    // -1 unless both are hex digits of either case.
+    static int percentHexValue(std::uint8_t high, std::uint8_t low) {
+        const int h = detail::kHexValues.eitherCase[high];
+        const int l = detail::kHexValues.eitherCase[low];
+        return (h | l) < 0 ? -1 : h << 4 | l;
+    }
+
+    static int digit(Char c) { return detail::upperHexValue(char32_t(c)); }
+
+    bool restIsAscii(qsizetype from) const {
+        if constexpr (sizeof(Char) == 1) {
+            for (qsizetype i = from; i < size_; ++i)
+                if (hex_[i] >= 0x80) return false;
+        }
+        return true;
+    }
+
+    // From triple t on, one byte at a time: the bytes after the first
+    // non-hex pair are zeros.
+    void decipherDamaged(qsizetype t, std::uint8_t* utf8) {
+        qsizetype position = 6 * t;
+        bool inHex = true;
+        const auto nextPlainByte = [&]() -> std::uint8_t {
+            std::uint8_t cipherByte = 0;
+            if (inHex) {
+                const int high = digit(hex_[position]);
+                const int low = digit(hex_[position + 1]);
+                inHex = high >= 0 && low >= 0;
+                if (inHex) cipherByte = std::uint8_t(high << 4 | low);
+                position += 2;
+            }
+            return cipherByte ^ stream_.next();
+        };
+        for (; t < triples_; ++t) {
+            nextPlainByte();
+            const std::uint8_t high = nextPlainByte();
+            const std::uint8_t low = nextPlainByte();
+            utf8[t] = detail::percentHexByte(widen(char(high)), widen(char(low)));
+        }
+    }
+
+    const Char* hex_;
+    qsizetype size_;
+    qsizetype triples_;
+    Rc4Stream stream_;
+};
 
 bool isAscii(QByteArrayView bytes) {
     for (const char b : bytes)
@@ -162,16 +228,23 @@ QByteArray FieldCipher::encryptToAscii(QStringView plain) const {
 
 QString FieldCipher::decrypt(QStringView enciphered) const {
     if (!schedule_ || enciphered.isEmpty()) return {};
-    return decipher(enciphered.utf16(), enciphered.size(), *schedule_);
+    if (enciphered.size() % 2 != 0) return {};
+    return *Decipherer<char16_t>(enciphered.utf16(), enciphered.size(), *schedule_).text();
 }
 
 QString FieldCipher::decryptUtf8(QByteArrayView enciphered) const {
     if (!schedule_ || enciphered.isEmpty()) return {};
     // Stored hex is ASCII, and then its UTF-8 bytes are its characters.
     // Anything else is damaged text, read the long way so that its length
-    // counts in characters as before.
-    if (!isAscii(enciphered)) return decrypt(QString::fromUtf8(enciphered));
-    return decipher(reinterpret_cast<const std::uint8_t*>(enciphered.data()), enciphered.size(), *schedule_);
+    // counts in characters as before. Text that deciphers in full is all
+    // hex digits, so only damaged text needs the look.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(enciphered.data());
+    if (enciphered.size() % 2 == 0) {
+        if (auto text = Decipherer<std::uint8_t>(bytes, enciphered.size(), *schedule_).text()) return *text;
+    } else if (isAscii(enciphered)) {
+        return {};
+    }
+    return decrypt(QString::fromUtf8(enciphered));
 }
 
 }  // namespace store

@@ -10,14 +10,15 @@ namespace store::detail {
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
+// By byte value; -1 for anything but the digits each accepts.
 struct HexValueTables {
-    std::array<std::int8_t, 128> upperCase{};  // 0-9, A-F
-    std::array<std::int8_t, 128> eitherCase{};  // 0-9, A-F, a-f
+    std::array<std::int8_t, 256> upperCase{};  // 0-9, A-F
+    std::array<std::int8_t, 256> eitherCase{};  // 0-9, A-F, a-f
 };
 
 constexpr HexValueTables makeHexValueTables() {
     HexValueTables t;
-    for (int c = 0; c < 128; ++c) {
+    for (int c = 0; c < 256; ++c) {
         std::int8_t v = -1;
         if (c >= '0' && c <= '9') v = std::int8_t(c - '0');
         if (c >= 'A' && c <= 'F') v = std::int8_t(c - 'A' + 10);
@@ -30,7 +31,7 @@ constexpr HexValueTables makeHexValueTables() {
 inline constexpr HexValueTables kHexValues = makeHexValueTables();
 
 // -1 for anything but the digits each accepts; any code unit may be passed.
-constexpr int upperHexValue(char32_t c) { return c < 128 ? kHexValues.upperCase[c] : -1; }
-constexpr int eitherCaseHexValue(char32_t c) { return c < 128 ? kHexValues.eitherCase[c] : -1; }
+constexpr int upperHexValue(char32_t c) { return c < 256 ? kHexValues.upperCase[c] : -1; }
+constexpr int eitherCaseHexValue(char32_t c) { return c < 256 ? kHexValues.eitherCase[c] : -1; }
 
 }  // namespace store::detail

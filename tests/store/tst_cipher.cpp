@@ -74,8 +74,14 @@ QString randomStoredText(QRandomGenerator& random, const QString& valid) {
     QString text = valid;
     static const char16_t damage[] = {u'a', u'f', u'Z', u' ', u'\0', 0xE9, 0x20AC, 0xD83D};
     const int changes = int(random.bounded(3));
-    for (int i = 0; i < changes && !text.isEmpty(); ++i)
-        text[random.bounded(int(text.size()))] = QChar(damage[random.bounded(int(std::size(damage)))]);
+    for (int i = 0; i < changes && !text.isEmpty(); ++i) {
+        const QChar c(damage[random.bounded(int(std::size(damage)))]);
+        const int at = int(random.bounded(int(text.size())));
+        if (random.bounded(2) == 0)
+            text[at] = c;
+        else
+            text.insert(at, c);
+    }
     if (random.bounded(4) == 0) text.chop(1);
     return text;
 }
@@ -300,9 +306,13 @@ private slots:
         QRandomGenerator random(19);
         for (int round = 0; round < 3000; ++round) {
             const QString stored = randomStoredText(random, encryptStepByStep(randomText(random, 5), kKey));
-            const QString expected = outcome([&] { return decryptStepByStep(stored, kKey); });
-            QCOMPARE(outcome([&] { return store::decryptWithKey(stored, kKey); }), expected);
-            QCOMPARE(outcome([&] { return FieldCipher(kKey).decryptUtf8(stored.toUtf8()); }), expected);
+            QCOMPARE(outcome([&] { return store::decryptWithKey(stored, kKey); }),
+                     outcome([&] { return decryptStepByStep(stored, kKey); }));
+            // As SQLite hands it over: a character outside ASCII takes two
+            // or three bytes, and the length that counts is in characters.
+            const QByteArray utf8 = stored.toUtf8();
+            QCOMPARE(outcome([&] { return FieldCipher(kKey).decryptUtf8(utf8); }),
+                     outcome([&] { return decryptStepByStep(QString::fromUtf8(utf8), kKey); }));
         }
     }
 
