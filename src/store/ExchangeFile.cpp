@@ -4,6 +4,7 @@
 #include "Cipher.h"
 #include "CipherDetail.h"
 #include "Digest.h"
+#include "HexDigits.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -22,14 +23,21 @@ const QString kLineBreakMark = QStringLiteral("[CRLF]");
 constexpr int kBodyWidth = 69;  // 23 bytes of percent-hex per line
 constexpr int kFieldSeparators = 3;
 
-QString recordText(const std::vector<ExchangeRecord>& records) {
-    QString text;
-    for (const ExchangeRecord& r : records) {
-        QString description = r.description;
-        description.replace(kCrLf, kLineBreakMark);
-        text += r.user + u'|' + r.password + u'|' + r.url + u'|' + description + kCrLf;
-    }
-    return text;
+// One record's line of the record text, CR LF included.
+QString recordLine(const ExchangeRecord& r) {
+    QString description = r.description;
+    description.replace(kCrLf, kLineBreakMark);
+    return r.user + u'|' + r.password + u'|' + r.url + u'|' + description + kCrLf;
+}
+
+// The record text's length in code units, without making it.
+qsizetype recordTextLength(const std::vector<ExchangeRecord>& records) {
+    const qsizetype markGrowth = kLineBreakMark.size() - kCrLf.size();
+    qsizetype length = 0;
+    for (const ExchangeRecord& r : records)
+        length += r.user.size() + r.password.size() + r.url.size() + r.description.size() + kFieldSeparators +
+                  r.description.count(kCrLf) * markGrowth + kCrLf.size();
+    return length;
 }
 
 std::optional<QStringConverter::Encoding> byteOrderMarkEncoding(const QByteArray& bytes) {
@@ -158,33 +166,43 @@ std::vector<ExchangeRecord> readFileText(View file) {
 // bytes straight away, since the file is plain ASCII: going through UTF-16
 // texts of six times the record size made 10,000 records cost five times
 // what the bytes need.
-void appendWrappedPercentHex(QByteArray& out, const QByteArray& utf8) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    int column = 0;
-    for (const char b : utf8) {
-        const auto u = static_cast<unsigned char>(b);
-        out += '%';
-        out += kHexDigits[u >> 4];
-        out += kHexDigits[u & 0x0F];
-        column += 3;
-        if (column == kBodyWidth) {
-            out += "\r\n";
-            column = 0;
+class WrappedPercentHex {
+public:
+    explicit WrappedPercentHex(QByteArray& out) : out_(out) {}
+    void append(const QByteArray& utf8) {
+        for (const char b : utf8) {
+            const auto u = static_cast<unsigned char>(b);
+            const char triple[3] = {'%', detail::kUpperHexDigits[u >> 4], detail::kUpperHexDigits[u & 0x0F]};
+            out_.append(triple, 3);
+            column_ += 3;
+            if (column_ == kBodyWidth) {
+                out_.append("\r\n", 2);
+                column_ = 0;
+            }
         }
     }
-}
+
+private:
+    QByteArray& out_;
+    int column_ = 0;
+};
 
 // Every line of the file is ASCII, so its bytes are the same in the ANSI
-// code page and in Latin-1.
+// code page and in Latin-1. The record text is made one line at a time and
+// digested as it goes: the file is the only copy of all the records.
 QByteArray exchangeFileBytes(const std::vector<ExchangeRecord>& records) {
-    const QString text = recordText(records);
-    const QByteArray utf8 = text.toUtf8();
-    const QByteArray crLf = kCrLf.toLatin1();
+    const qsizetype textLength = recordTextLength(records);
+    PiecewiseMd5Text digest(textLength);
     QByteArray out;
-    out.reserve(utf8.size() * 3 + (utf8.size() * 3 / kBodyWidth + 4) * 2 + kBeginLine.size() + kEndLine.size() + 32);
-    out += kBeginLine.toLatin1() + crLf;
-    appendWrappedPercentHex(out, utf8);
-    out += crLf + kEndLine.toLatin1() + crLf + md5Text(text).toLatin1() + crLf;
+    out.reserve(textLength * 3 + (textLength * 3 / kBodyWidth + 4) * 2 + kBeginLine.size() + kEndLine.size() + 32);
+    out += kBeginLine.toLatin1() + "\r\n";
+    WrappedPercentHex body(out);
+    for (const ExchangeRecord& r : records) {
+        const QString line = recordLine(r);
+        digest.add(line);
+        body.append(line.toUtf8());
+    }
+    out += "\r\n" + kEndLine.toLatin1() + "\r\n" + digest.result().toLatin1() + "\r\n";
     return out;
 }
 
