@@ -7,9 +7,10 @@
 #include <QVarLengthArray>
 #include <optional>
 
-// A field is hex(RC4(key, percentHex(UTF-8(widen(narrow(text)))))). Each step
-// below is done for one character at a time, so no field needs a buffer for
-// the intermediate forms.
+// A field is hex(RC4(key, percentHex(UTF-8(widen(narrow(text)))))). The steps
+// below are folded into one pass per field: enciphering writes the hex text
+// straight from the characters, deciphering keeps only the UTF-8 bytes (on
+// the stack for any usual field) before making the text.
 namespace store {
 
 namespace {
