@@ -1,7 +1,6 @@
 #include "Floors.h"
 
-#include "store/Cipher.h"
-#include "store/Digest.h"
+#include "FloorCipher.h"
 
 #include <QFile>
 #include <QHash>
@@ -47,6 +46,10 @@ public:
         sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    RawStatement& bind(int index, const std::string& ascii) {
+        sqlite3_bind_text(stmt_, index, ascii.data(), int(ascii.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     bool step() {
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
@@ -63,14 +66,23 @@ public:
                                  sqlite3_column_bytes(stmt_, column));
     }
     int integer(int column) const { return sqlite3_column_int(stmt_, column); }
+    qint64 integer64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    QString decrypt(int column, const MinimalCipher& cipher) const {
+        const auto* hex = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return cipher.decrypt(hex, sqlite3_column_bytes(stmt_, column));
+    }
+    std::string bytes(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return std::string(text, size_t(sqlite3_column_bytes(stmt_, column)));
+    }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-QString decrypt(const QString& enciphered, const QString& key) { return store::decryptWithKey(enciphered, key); }
-
 constexpr char kHex[] = "0123456789ABCDEF";
+
+QString doubleMd5(const QString& text) { return md5OfFirstHalf(md5OfFirstHalf(text)); }
 
 int nibble(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -82,26 +94,27 @@ int nibble(char c) {
 }  // namespace
 
 bool signIn(const Dataset& d) {
-    const QString id = store::accountId(d.user);
-    const QString hash = store::passwordHash(d.password);
+    const QString id = doubleMd5(d.user);
+    const QString hash = doubleMd5(d.password);
     RawDb db(d.databasePath());
     RawStatement query(db, "SELECT 1 FROM users WHERE userid = ? AND password = ?");
     query.bind(1, id).bind(2, hash);
     const bool found = query.step();
-    return found && !store::sessionKey(d.user, d.password).isEmpty();
+    return found && !md5OfFirstHalf(d.user + hash).isEmpty();
 }
 
 TreeRows readTree(const Dataset& d) {
+    const MinimalCipher cipher(d.key);
     RawDb db(d.databasePath());
     TreeRows rows;
     RawStatement fq(db, "SELECT folder_id, parent_id, child_index, color, name FROM folders WHERE user_id = ? "
                         "ORDER BY CAST(child_index AS INTEGER), rowid");
     fq.bind(1, d.user);
     while (fq.step())
-        rows.folders.push_back({fq.text(0), fq.text(1), fq.text(2), fq.text(3), decrypt(fq.text(4), d.key)});
+        rows.folders.push_back({fq.text(0), fq.text(1), fq.text(2), fq.text(3), fq.decrypt(4, cipher)});
     RawStatement kq(db, "SELECT key_id, parent_id, name FROM keys WHERE user_id = ? ORDER BY rowid");
     kq.bind(1, d.user);
-    while (kq.step()) rows.keys.push_back({kq.text(0), kq.text(1), decrypt(kq.text(2), d.key)});
+    while (kq.step()) rows.keys.push_back({kq.text(0), kq.text(1), kq.decrypt(2, cipher)});
     return rows;
 }
 
@@ -148,18 +161,20 @@ void fillList(QTreeWidget& view, const std::vector<store::Credential>& rows, con
 }
 
 std::vector<store::Credential> readCredentials(const Dataset& d, const QString& keyId) {
+    const MinimalCipher cipher(d.key);
     RawDb db(d.databasePath());
     RawStatement q(db, "SELECT data_id, username, password, url, description, fav FROM data "
                        "WHERE user_id = ? AND parent_id = ? ORDER BY rowid");
     q.bind(1, d.user).bind(2, keyId);
     std::vector<store::Credential> rows;
     while (q.step())
-        rows.push_back({q.text(0), decrypt(q.text(1), d.key), decrypt(q.text(2), d.key), decrypt(q.text(3), d.key),
-                        decrypt(q.text(4), d.key), q.text(5)});
+        rows.push_back({q.text(0), q.decrypt(1, cipher), q.decrypt(2, cipher), q.decrypt(3, cipher),
+                        q.decrypt(4, cipher), q.text(5)});
     return rows;
 }
 
 void rewriteTree(const Dataset& d, const std::vector<store::TreeRow>& rows, const QStringList& removedKeyIds) {
+    const MinimalCipher cipher(d.key);
     RawDb db(d.databasePath());
     db.exec("BEGIN");
     RawStatement(db, "DELETE FROM folders WHERE user_id = ?").bind(1, d.user).runAndReset();
@@ -177,7 +192,7 @@ void rewriteTree(const Dataset& d, const std::vector<store::TreeRow>& rows, cons
     RawStatement folder(db, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?)");
     RawStatement key(db, "INSERT INTO keys VALUES (?, ?, ?, ?)");
     for (const store::TreeRow& row : rows) {
-        const QString name = store::encryptWithKey(row.name, d.key);
+        const std::string name = cipher.encrypt(row.name);
         if (row.isKey) {
             key.bind(1, d.user).bind(2, row.id).bind(3, row.parentId).bind(4, name).runAndReset();
         } else {
@@ -216,7 +231,7 @@ void exportFile(const QString& path, const std::vector<store::ExchangeRecord>& r
         }
     }
     out += "\r\n----- END KORVANE KEYFOLD FILE -----\r\n";
-    out += store::md5Text(text).toLatin1();
+    out += md5OfFirstHalf(text).toLatin1();
     out += "\r\n";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
@@ -228,17 +243,20 @@ size_t importFile(const Dataset& d, const QByteArray& fileBytes, const QString& 
     const qsizetype bodyStart = fileBytes.indexOf('\n') + 1;
     const qsizetype endLine = fileBytes.lastIndexOf("-----", fileBytes.lastIndexOf("-----") - 1);
     const qsizetype bodyEnd = fileBytes.lastIndexOf('\n', endLine);
-    QByteArray utf8;
-    utf8.reserve((bodyEnd - bodyStart) / 3);
+    QByteArray utf8((bodyEnd - bodyStart) / 3, Qt::Uninitialized);
+    char* out = utf8.data();
+    const char* in = fileBytes.constData();
     for (qsizetype i = bodyStart; i < bodyEnd; ++i) {
-        if (fileBytes[i] != '%') continue;
-        utf8 += char(nibble(fileBytes[i + 1]) * 16 + nibble(fileBytes[i + 2]));
+        if (in[i] != '%') continue;
+        *out++ = char(nibble(in[i + 1]) * 16 + nibble(in[i + 2]));
         i += 2;
     }
+    utf8.truncate(out - utf8.constData());
     const QString text = QString::fromUtf8(utf8);
     const QString digest = QString::fromLatin1(fileBytes.mid(fileBytes.lastIndexOf('\n', fileBytes.size() - 2) + 1, 32));
-    if (store::md5Text(text) != digest) throw std::runtime_error("floor: digest mismatch");
+    if (md5OfFirstHalf(text) != digest) throw std::runtime_error("floor: digest mismatch");
 
+    const MinimalCipher cipher(d.key);
     RawDb db(d.databasePath());
     db.exec("BEGIN");
     std::vector<bool> used;
@@ -259,10 +277,9 @@ size_t importFile(const Dataset& d, const QByteArray& fileBytes, const QString& 
         while (next < used.size() && used[next]) ++next;
         const QString description = fields.value(3).toString().replace(QStringLiteral("[CRLF]"), QStringLiteral("\r\n"));
         insert.bind(1, QString::number(next++)).bind(2, keyId).bind(3, d.user);
-        insert.bind(4, store::encryptWithKey(fields.value(0).toString(), d.key));
-        insert.bind(5, store::encryptWithKey(fields.value(1).toString(), d.key));
-        insert.bind(6, store::encryptWithKey(fields.value(2).toString(), d.key));
-        insert.bind(7, store::encryptWithKey(description, d.key)).bind(8, QStringLiteral("0")).runAndReset();
+        insert.bind(4, cipher.encrypt(fields.value(0))).bind(5, cipher.encrypt(fields.value(1)));
+        insert.bind(6, cipher.encrypt(fields.value(2))).bind(7, cipher.encrypt(description));
+        insert.bind(8, QStringLiteral("0")).runAndReset();
         ++count;
     }
     db.exec("COMMIT");
@@ -285,11 +302,12 @@ int nextFreeDataId(const Dataset& d) {
 }
 
 void rekey(const Dataset& d, const QString& oldKey, const QString& newPassword, const QString& newKey) {
+    const MinimalCipher oldCipher(oldKey), newCipher(newKey);
     RawDb db(d.databasePath());
     db.exec("BEGIN");
     RawStatement(db, "UPDATE users SET password = ? WHERE userid = ?")
-        .bind(1, store::passwordHash(newPassword))
-        .bind(2, store::accountId(d.user))
+        .bind(1, doubleMd5(newPassword))
+        .bind(2, doubleMd5(d.user))
         .runAndReset();
     struct Table {
         const char* select;
@@ -303,21 +321,29 @@ void rekey(const Dataset& d, const QString& oldKey, const QString& newPassword, 
          "UPDATE data SET username = ?, password = ?, url = ?, description = ? WHERE rowid = ?", 4},
     };
     for (const Table& t : tables) {
-        std::vector<std::pair<qint64, QStringList>> rows;
+        // Read in full first, then rewritten: an update must not run under
+        // the query that is still reading the same table.
+        struct Row {
+            qint64 rowid;
+            std::string fields[4];
+        };
+        std::vector<Row> rows;
         {
             RawStatement q(db, t.select);
             q.bind(1, d.user);
             while (q.step()) {
-                QStringList fields;
-                for (int f = 1; f <= t.fields; ++f) fields << q.text(f);
-                rows.emplace_back(q.integer(0), std::move(fields));
+                Row row{q.integer64(0), {}};
+                for (int f = 0; f < t.fields; ++f) row.fields[f] = q.bytes(f + 1);
+                rows.push_back(std::move(row));
             }
         }
         RawStatement update(db, t.update);
-        for (const auto& [rowid, fields] : rows) {
-            for (int f = 0; f < t.fields; ++f)
-                update.bind(f + 1, store::encryptWithKey(store::decryptWithKey(fields[f], oldKey), newKey));
-            update.bind(t.fields + 1, QString::number(rowid)).runAndReset();
+        for (const Row& row : rows) {
+            for (int f = 0; f < t.fields; ++f) {
+                const std::string& old = row.fields[f];
+                update.bind(f + 1, newCipher.encrypt(oldCipher.decrypt(old.data(), int(old.size()))));
+            }
+            update.bind(t.fields + 1, std::to_string(row.rowid)).runAndReset();
         }
     }
     db.exec("COMMIT");

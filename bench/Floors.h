@@ -10,8 +10,9 @@
 
 // The least work each measured operation's result needs on this machine:
 // raw SQLite on one connection, one transaction for writes, one prepared
-// statement per kind of row, and the field cipher on the same fields. Each
-// yields the same rows or file as the operation it stands beside.
+// statement per kind of row, and a minimal field cipher and digest of their
+// own (FloorCipher.h): no code of the program. Each yields the same rows or
+// file as the operation it stands beside, which checkStoreFloors verifies.
 namespace bench::floor {
 
 bool signIn(const Dataset& d);

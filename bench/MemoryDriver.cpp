@@ -1,5 +1,6 @@
-// Peak resident memory of the real program with a key file of 10,000
-// credentials opened. Two runs, so that making the data does not count:
+// Peak resident memory of the real program with a key file of N (10,000
+// unless given) credentials opened. Two runs, so that making the data does
+// not count:
 //   keyfold_memory prepare FOLDER [N]   writes FOLDER/kfd.db
 //   keyfold_memory measure FOLDER       signs in through the sign-in window,
 //                                       opens key file 0 as the tree's "open"

@@ -1,5 +1,7 @@
 #include "Pairs.h"
 
+#include <QByteArray>
+#include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -23,6 +25,9 @@ std::string nameOf(const std::string& op, const char* side, int n) {
     return op + "/" + side + "/" + std::to_string(n);
 }
 
+// 10000 -> "10k"
+std::string shortSize(int n) { return std::to_string(n / 1000) + "k"; }
+
 std::string format(const char* pattern, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -31,10 +36,20 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
+const std::vector<int>& sizes() {
+    static const std::vector<int> chosen = [] {
+        std::vector<int> list;
+        for (const QByteArray& n : qgetenv("KEYFOLD_BENCH_SIZES").split(','))
+            if (n.toInt() > 0 && list.size() < 2) list.push_back(n.toInt());
+        return list.empty() ? std::vector<int>{10000, 100000} : list;
+    }();
+    return chosen;
+}
+
 void registerPair(const std::string& op, const Body& measured, const Body& floor,
                   std::function<double(int)> rowsPerN) {
     entries().push_back({op, std::move(rowsPerN), {}, {}});
-    for (int n : kSizes) {
+    for (int n : sizes()) {
         for (const auto& [side, body] : {std::pair{"op", measured}, std::pair{"floor", floor}}) {
             benchmark::RegisterBenchmark(nameOf(op, side, n).c_str(),
                                          [body = body, n](benchmark::State& state) { body(state, n); })
@@ -71,20 +86,21 @@ void TableReporter::printTable(std::ostream& out) const {
         return whole < 0 || part < 0 ? -1.0 : std::max(whole - part, 1e-9);
     };
     char line[256];
+    const std::string small = shortSize(sizes().front()), large = shortSize(sizes().back());
     out << "\nTimes in ms per operation; ratio = op / floor; per row in microseconds; growth = per-row cost at "
-           "10,000 / per-row cost at 1,000.\n";
+        << large << " / per-row cost at " << small << ".\n";
     std::snprintf(line, sizeof line, "%-34s | %9s %9s %6s %8s | %9s %9s %6s %8s | %6s %6s\n", "operation",
-                  "op 1k", "floor 1k", "ratio", "us/row", "op 10k", "floor 10k", "ratio", "us/row", "growth",
-                  "floor");
+                  ("op " + small).c_str(), ("floor " + small).c_str(), "ratio", "us/row", ("op " + large).c_str(),
+                  ("floor " + large).c_str(), "ratio", "us/row", "growth", "floor");
     out << line << std::string(130, '-') << '\n';
     for (const Entry& e : entries()) {
         current = &e;
-        if (lookup(nameOf(e.op, "op", kSizes.front())) < 0 && lookup(nameOf(e.op, "op", kSizes.back())) < 0)
+        if (lookup(nameOf(e.op, "op", sizes().front())) < 0 && lookup(nameOf(e.op, "op", sizes().back())) < 0)
             continue;  // filtered out of this run
-        double perRow[2] = {0, 0}, floorPerRow[2] = {0, 0};
+        double perRow[2] = {0, 0}, floorPerRow[2] = {0, 0};  // the first and the last size
         std::string cells;
-        for (size_t i = 0; i < kSizes.size(); ++i) {
-            const int n = kSizes[i];
+        for (size_t i = 0; i < sizes().size(); ++i) {
+            const int n = sizes()[i];
             const double op = lookup(nameOf(e.op, "op", n));
             const double fl = lookup(nameOf(e.op, "floor", n));
             const double rows = e.rowsPerN(n);

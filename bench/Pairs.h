@@ -12,7 +12,9 @@
 // and the table puts them side by side.
 namespace bench {
 
-inline const std::vector<int> kSizes = {1000, 10000};
+// N = 10,000 and 100,000; KEYFOLD_BENCH_SIZES="1000,10000" picks others (two
+// at most), e.g. for a quick run or one under callgrind.
+const std::vector<int>& sizes();
 
 using Body = std::function<void(benchmark::State&, int n)>;
 

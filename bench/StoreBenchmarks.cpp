@@ -5,6 +5,7 @@
 #include "Pairs.h"
 
 #include "store/BulkOps.h"
+#include "store/Database.h"
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/PasswordRekey.h"
@@ -228,9 +229,55 @@ void registerStoreBenchmarks() {
     rekeyPair();
 }
 
+namespace {
+
+// Every row of the account's folders, keys and data, in stored order.
+std::vector<QStringList> accountRows(const Dataset& d) {
+    store::Connection connection(d.databasePath());
+    std::vector<QStringList> rows;
+    for (const char* table : {"folders", "keys", "data"}) {
+        const store::ResultSet result = connection.query(
+            QStringLiteral("SELECT * FROM %1 WHERE user_id = ? ORDER BY rowid").arg(QLatin1String(table)), {d.user});
+        for (int r = 0; r < result.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < result.columnCount(); ++c) row << result.fieldAt(r, c);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
 void checkStoreFloors(int n) {
     const Dataset& d = dataset(n);
     const auto fail = [](const char* what) { throw std::runtime_error(std::string("floor differs: ") + what); };
+
+    floor::TreeRows tree = floor::readTree(d);
+    const auto folders = store::readFolders(d.user);
+    const auto keys = store::readKeys(d.user);
+    if (folders.size() != tree.folders.size() || keys.size() != tree.keys.size()) fail("tree row count");
+    for (size_t i = 0; i < folders.size(); ++i)
+        if (folders[i].id != tree.folders[i].id || folders[i].name != tree.folders[i].name) fail("folder rows");
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].id != tree.keys[i].id || keys[i].name != tree.keys[i].name) fail("key file rows");
+
+    // Write-back and password change: the same stored bytes after either.
+    const auto before = accountRows(d);
+    floor::rewriteTree(d, d.tree, {});
+    const auto byFloor = accountRows(d);
+    store::rewriteTree(d.user, d.tree);
+    if (byFloor != accountRows(d) || byFloor != before) fail("written-back tree");
+    const QString otherPassword = QStringLiteral("another password");
+    const QString otherKey = store::sessionKey(d.user, otherPassword);
+    store::RekeyProgress silent;
+    store::rekeyAccount(d.user, d.key, otherPassword, silent);
+    const auto rekeyedByStore = accountRows(d);
+    store::rekeyAccount(d.user, otherKey, d.password, silent);
+    floor::rekey(d, d.key, otherPassword, otherKey);
+    if (accountRows(d) != rekeyedByStore) fail("re-enciphered rows");
+    floor::rekey(d, otherKey, d.password, d.key);
+    if (accountRows(d) != before) fail("rows enciphered back");
 
     const auto stored = store::readCredentials(d.user, d.listedKeyId);
     const auto raw = floor::readCredentials(d, d.listedKeyId);

@@ -1,5 +1,5 @@
 // Measures the program's bulk operations against the least work their
-// results need on this machine, for N = 1,000 and 10,000, and prints a table
+// results need on this machine, for N = 10,000 and 100,000, and prints a table
 // of both with their ratios after Google Benchmark's own report.
 #include "Pairs.h"
 #include "StoreBenchmarks.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     bench::registerStoreBenchmarks();
     bench::registerWidgetBenchmarks();
     try {
-        for (int n : bench::kSizes) bench::checkStoreFloors(n);
+        for (int n : bench::sizes()) bench::checkStoreFloors(n);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

@@ -24,22 +24,34 @@ char narrowChar(char16_t c) {
     return kReplacement;
 }
 
-QChar widenByte(unsigned char b) {
-    if (b >= 0x80 && b < 0xA0) return QChar(kHighControls[b - 0x80]);
-    return QChar(b);
+char16_t widenByte(unsigned char b) {
+    if (b >= 0x80 && b < 0xA0) return kHighControls[b - 0x80];
+    return b;
 }
 
 }  // namespace
 
+namespace detail {
+
+char16_t outsideLatin1ThroughCodePage(char16_t c) { return widenByte(static_cast<unsigned char>(narrowChar(c))); }
+
+char16_t widenHighControl(unsigned char byte) { return widenByte(byte); }
+
+}  // namespace detail
+
 QByteArray narrow(const QString& text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) bytes[i] = narrowChar(text[i].unicode());
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) out[i] = narrowChar(in[i].unicode());
     return bytes;
 }
 
 QString widen(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) text[i] = widenByte(static_cast<unsigned char>(bytes[i]));
+    QChar* out = text.data();
+    const char* in = bytes.constData();
+    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(widenByte(static_cast<unsigned char>(in[i])));
     return text;
 }
 

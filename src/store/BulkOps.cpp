@@ -1,6 +1,6 @@
 #include "BulkOps.h"
 
-#include "Cipher.h"
+#include "FieldCipher.h"
 #include "Database.h"
 #include "FreeIds.h"
 #include "StoreConnection.h"
@@ -13,34 +13,14 @@ namespace {
 
 // A bulk operation works under one key from start to end, even if the
 // session changes meanwhile.
-QString currentKey() { return Session::instance().key(); }
-
-QStringList folderValues(const QString& userName, const TreeRow& row, const QString& key) {
-    return {row.id, row.parentId, row.depth, userName, row.colour, encryptWithKey(row.name, key)};
-}
-
-QStringList keyValues(const QString& userName, const TreeRow& row, const QString& key) {
-    return {userName, row.id, row.parentId, encryptWithKey(row.name, key)};
-}
-
-QStringList entryValues(const QString& id, const QString& userName, const QString& keyId, const Credential& entry,
-                        const QString& key) {
-    return {id,
-            keyId,
-            userName,
-            encryptWithKey(entry.user, key),
-            encryptWithKey(entry.password, key),
-            encryptWithKey(entry.url, key),
-            encryptWithKey(entry.description, key),
-            sql::notFavourite};
-}
+FieldCipher sessionCipher() { return FieldCipher(Session::instance().key()); }
 
 // The columns credentialAt reads, in its order.
 const QString credentialColumns = QStringLiteral("data_id, username, password, url, description, fav");
 
-Credential credentialAt(const Statement& row, const QString& key) {
-    return {row.column(0), decryptWithKey(row.column(1), key), decryptWithKey(row.column(2), key),
-            decryptWithKey(row.column(3), key), decryptWithKey(row.column(4), key), row.column(5)};
+Credential credentialAt(const Statement& row, const FieldCipher& cipher) {
+    return {row.column(0), cipher.decryptUtf8(row.columnUtf8(1)), cipher.decryptUtf8(row.columnUtf8(2)),
+            cipher.decryptUtf8(row.columnUtf8(3)), cipher.decryptUtf8(row.columnUtf8(4)), row.column(5)};
 }
 
 QStringList storedDataIds(Connection& connection, const QString& userName) {
@@ -68,7 +48,7 @@ void removeEntriesOf(Connection& connection, const QString& userName, const QStr
 }  // namespace
 
 std::vector<StoredFolder> readFolders(const QString& userName) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     // Depth compared as a whole number, so that 10 follows 9; rowid keeps
     // rows of equal depth in stored order.
@@ -77,48 +57,48 @@ std::vector<StoredFolder> readFolders(const QString& userName) {
     std::vector<StoredFolder> folders;
     query.forEach({userName}, [&](const Statement& row) {
         folders.push_back({row.column(0), row.column(1), row.column(2), row.column(3),
-                           decryptWithKey(row.column(4), key)});
+                           cipher.decryptUtf8(row.columnUtf8(4))});
     });
     return folders;
 }
 
 std::vector<StoredKey> readKeys(const QString& userName) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Statement query(connection,
                     QStringLiteral("SELECT key_id, parent_id, name FROM keys WHERE user_id = ? ORDER BY rowid"));
     std::vector<StoredKey> keys;
     query.forEach({userName}, [&](const Statement& row) {
-        keys.push_back({row.column(0), row.column(1), decryptWithKey(row.column(2), key)});
+        keys.push_back({row.column(0), row.column(1), cipher.decryptUtf8(row.columnUtf8(2))});
     });
     return keys;
 }
 
 std::vector<Credential> readCredentials(const QString& userName, const QString& keyId) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
                                     QStringLiteral(" FROM data WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
     std::vector<Credential> credentials;
-    query.forEach({userName, keyId}, [&](const Statement& row) { credentials.push_back(credentialAt(row, key)); });
+    query.forEach({userName, keyId}, [&](const Statement& row) { credentials.push_back(credentialAt(row, cipher)); });
     return credentials;
 }
 
 QHash<QString, std::vector<Credential>> readAccountCredentials(const QString& userName) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
                                     QStringLiteral(", parent_id FROM data WHERE user_id = ? ORDER BY rowid"));
     const int parentColumn = query.columnCount() - 1;
     QHash<QString, std::vector<Credential>> byKeyFile;
     query.forEach({userName}, [&](const Statement& row) {
-        byKeyFile[row.column(parentColumn)].push_back(credentialAt(row, key));
+        byKeyFile[row.column(parentColumn)].push_back(credentialAt(row, cipher));
     });
     return byKeyFile;
 }
 
 void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, const QStringList& removedKeyIds) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Transaction transaction(connection);
     connection.execute(sql::deleteFoldersOf, {userName});
@@ -128,11 +108,14 @@ void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, cons
 
     Statement addFolder(connection, sql::insertFolder);
     Statement addKey(connection, sql::insertKey);
+    const QByteArray user = userName.toUtf8();
     for (const TreeRow& row : rows) {
+        const QByteArray name = cipher.encryptToAscii(row.name);
         if (row.isKey)
-            addKey.run(keyValues(userName, row, key));
+            addKey.runUtf8({user, row.id.toUtf8(), row.parentId.toUtf8(), name});
         else
-            addFolder.run(folderValues(userName, row, key));
+            addFolder.runUtf8(
+                {row.id.toUtf8(), row.parentId.toUtf8(), row.depth.toUtf8(), user, row.colour.toUtf8(), name});
     }
     transaction.commit();
 }
@@ -150,7 +133,7 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
 }
 
 QStringList insertEntries(const QString& userName, const QString& keyId, const std::vector<Credential>& entries) {
-    const QString key = currentKey();
+    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Transaction transaction(connection);
     detail::FreeIds freeIds(storedDataIds(connection, userName), int(entries.size()));
@@ -158,10 +141,16 @@ QStringList insertEntries(const QString& userName, const QString& keyId, const s
     Statement insert(connection, sql::insertEntry);
     QStringList ids;
     ids.reserve(qsizetype(entries.size()));
+    const QByteArray user = userName.toUtf8();
+    const QByteArray parent = keyId.toUtf8();
+    const QByteArray notFavourite = sql::notFavourite.toUtf8();
     for (const Credential& entry : entries) {
-        const QString id = QString::number(freeIds.take());
-        insert.run(entryValues(id, userName, keyId, entry, key));
-        ids << id;
+        const int id = freeIds.take();
+        // Column order as in sql::insertEntry.
+        insert.runUtf8({QByteArray::number(id), parent, user, cipher.encryptToAscii(entry.user),
+                        cipher.encryptToAscii(entry.password), cipher.encryptToAscii(entry.url),
+                        cipher.encryptToAscii(entry.description), notFavourite});
+        ids << QString::number(id);
     }
     transaction.commit();
     return ids;

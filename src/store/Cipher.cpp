@@ -2,32 +2,23 @@
 
 #include "AnsiCodePage.h"
 #include "CipherDetail.h"
+#include "FieldCipher.h"
+#include "HexDigits.h"
 #include "Session.h"
 
-#include <array>
+#include <algorithm>
 #include <utility>
 
 namespace store {
 
 namespace {
 
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+using detail::kUpperHexDigits;
 
-// -1 for anything but 0-9, A-F and, when allowed, a-f.
-int hexValue(QChar c, bool lowerCaseAllowed) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (lowerCaseAllowed && u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return -1;
+void putHexByte(QChar*& out, unsigned char b) {
+    *out++ = QChar(kUpperHexDigits[b >> 4]);
+    *out++ = QChar(kUpperHexDigits[b & 0x0F]);
 }
-
-void appendHexByte(QString& out, unsigned char b) {
-    out += QChar(kUpperHexDigits[b >> 4]);
-    out += QChar(kUpperHexDigits[b & 0x0F]);
-}
-
-QByteArray cipherKey(const QByteArray& key) { return key.left(256); }
 
 }  // namespace
 
@@ -36,38 +27,36 @@ ConversionError::ConversionError(const QString& offendingText)
 
 namespace detail {
 
+void throwNotPercentHex(QChar high, QChar low) { throw ConversionError(QStringLiteral("$") + high + low); }
+
+Rc4Schedule scheduleRc4Key(QByteArrayView key) {
+    const qsizetype length = std::min<qsizetype>(key.size(), 256);
+    Rc4Schedule s{};
+    for (int i = 0; i < 256; ++i) s[size_t(i)] = std::uint8_t(i);
+    std::uint8_t j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = std::uint8_t(j + s[size_t(i)] + static_cast<std::uint8_t>(key[i % length]));
+        std::swap(s[size_t(i)], s[j]);
+    }
+    return s;
+}
+
 QByteArray rc4Transform(const QByteArray& data, const QByteArray& key) {
-    const QByteArray k = cipherKey(key);
-    if (k.isEmpty()) return data;
-
-    std::array<unsigned char, 256> s{};
-    for (int i = 0; i < 256; ++i) s[size_t(i)] = static_cast<unsigned char>(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[size_t(i)] + static_cast<unsigned char>(k[i % k.size()])) & 0xFF;
-        std::swap(s[size_t(i)], s[size_t(j)]);
-    }
-
+    if (key.isEmpty()) return data;
+    Rc4Stream stream(scheduleRc4Key(key));
     QByteArray out(data.size(), Qt::Uninitialized);
-    int i = 0;
-    int j = 0;
-    for (qsizetype n = 0; n < data.size(); ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + s[size_t(i)]) & 0xFF;
-        std::swap(s[size_t(i)], s[size_t(j)]);
-        const unsigned char stream = s[size_t((s[size_t(i)] + s[size_t(j)]) & 0xFF)];
-        out[n] = char(static_cast<unsigned char>(data[n]) ^ stream);
-    }
+    for (qsizetype n = 0; n < data.size(); ++n) out[n] = char(static_cast<std::uint8_t>(data[n]) ^ stream.next());
     return out;
 }
 
 }  // namespace detail
 
 QString percentHexEncode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size() * 3);
+    QString out(bytes.size() * 3, Qt::Uninitialized);
+    QChar* next = out.data();
     for (const char b : bytes) {
-        out += u'%';
-        appendHexByte(out, static_cast<unsigned char>(b));
+        *next++ = u'%';
+        putHexByte(next, static_cast<unsigned char>(b));
     }
     return out;
 }
@@ -76,21 +65,15 @@ QByteArray percentHexDecode(const QString& text) {
     // The first character of each triple is never looked at, and one or two
     // characters left over at the end are ignored.
     QByteArray bytes(text.size() / 3, Qt::Uninitialized);
-    for (qsizetype k = 0; k < bytes.size(); ++k) {
-        const QChar high = text[3 * k + 1];
-        const QChar low = text[3 * k + 2];
-        const int h = hexValue(high, true);
-        const int l = hexValue(low, true);
-        if (h < 0 || l < 0) throw ConversionError(QStringLiteral("$") + high + low);
-        bytes[k] = char(h * 16 + l);
-    }
+    const QChar* in = text.constData();
+    for (qsizetype k = 0; k < bytes.size(); ++k) bytes[k] = char(detail::percentHexByte(in[3 * k + 1], in[3 * k + 2]));
     return bytes;
 }
 
 QString hexEncode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size() * 2);
-    for (const char b : bytes) appendHexByte(out, static_cast<unsigned char>(b));
+    QString out(bytes.size() * 2, Qt::Uninitialized);
+    QChar* next = out.data();
+    for (const char b : bytes) putHexByte(next, static_cast<unsigned char>(b));
     return out;
 }
 
@@ -99,35 +82,29 @@ QByteArray hexDecode(const QString& hexText) {
     // Decoding stops at the first character that is not 0-9 or A-F; the bytes
     // it did not reach stay zero. Only damaged files hold such text.
     QByteArray bytes(hexText.size() / 2, '\0');
+    const QChar* in = hexText.constData();
     for (qsizetype k = 0; k < bytes.size(); ++k) {
-        const int h = hexValue(hexText[2 * k], false);
-        const int l = hexValue(hexText[2 * k + 1], false);
+        const int h = detail::upperHexValue(in[2 * k].unicode());
+        const int l = detail::upperHexValue(in[2 * k + 1].unicode());
         if (h < 0 || l < 0) break;
-        bytes[k] = char(h * 16 + l);
+        bytes[k] = char(h << 4 | l);
     }
     return bytes;
 }
 
 QByteArray rc4Encrypt(const QByteArray& plainAnsi, const QByteArray& key) {
-    if (key.isEmpty() || plainAnsi.isEmpty()) return {};
-    const QByteArray percentHex = percentHexEncode(widen(plainAnsi).toUtf8()).toLatin1();
-    return hexEncode(detail::rc4Transform(percentHex, key)).toLatin1();
+    // Widened bytes are all in the code page, so the cipher's trip through
+    // it leaves them as they are.
+    return FieldCipher(widen(key)).encryptToAscii(widen(plainAnsi));
 }
 
 QByteArray rc4Decrypt(const QByteArray& hexText, const QByteArray& key) {
-    if (key.isEmpty() || hexText.isEmpty()) return {};
-    const QByteArray cipherBytes = hexDecode(widen(hexText));
-    const QByteArray percentHex = detail::rc4Transform(cipherBytes, key);
-    return narrow(QString::fromUtf8(percentHexDecode(widen(percentHex))));
+    return narrow(FieldCipher(widen(key)).decrypt(widen(hexText)));
 }
 
-QString encryptWithKey(const QString& text, const QString& key) {
-    return widen(rc4Encrypt(narrow(text), narrow(key)));
-}
+QString encryptWithKey(const QString& text, const QString& key) { return FieldCipher(key).encrypt(text); }
 
-QString decryptWithKey(const QString& enciphered, const QString& key) {
-    return widen(rc4Decrypt(narrow(enciphered), narrow(key)));
-}
+QString decryptWithKey(const QString& enciphered, const QString& key) { return FieldCipher(key).decrypt(enciphered); }
 
 QString encryptText(const QString& text) { return encryptWithKey(text, Session::instance().key()); }
 

@@ -49,16 +49,17 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
 
 Statement::~Statement() { sqlite3_finalize(handle_); }
 
+void Statement::bindText(int index, QByteArrayView utf8) {
+    // An empty value is bound as empty text, never as NULL.
+    const char* text = utf8.isEmpty() ? "" : utf8.data();
+    const int rc = sqlite3_bind_text(handle_, index, text, int(utf8.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) connection_.fail(QStringLiteral("bind"), rc);
+}
+
 void Statement::bind(const QStringList& values) {
     sqlite3_reset(handle_);
     sqlite3_clear_bindings(handle_);
-    for (int i = 0; i < values.size(); ++i) {
-        // constData() of an empty array is "", never null: an empty value is
-        // bound as empty text, not as NULL.
-        const QByteArray utf8 = values[i].toUtf8();
-        const int rc = sqlite3_bind_text(handle_, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        if (rc != SQLITE_OK) connection_.fail(QStringLiteral("bind"), rc);
-    }
+    for (int i = 0; i < values.size(); ++i) bindText(i + 1, values[i].toUtf8());
 }
 
 bool Statement::step() {
@@ -85,7 +86,22 @@ void Statement::runWithRowOf(const Statement& row) {
     }
 }
 
+void Statement::runUtf8(std::span<const QByteArrayView> values) {
+    sqlite3_reset(handle_);
+    sqlite3_clear_bindings(handle_);
+    int index = 0;
+    for (const QByteArrayView value : values) bindText(++index, value);
+    while (step()) {
+    }
+}
+
 QString Statement::column(int index) const { return fromUtf8(sqlite3_column_text(handle_, index)); }
+
+QByteArrayView Statement::columnUtf8(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, index));
+    if (!text) return {};
+    return QByteArrayView(text, qsizetype(qstrnlen(text, size_t(sqlite3_column_bytes(handle_, index)))));
+}
 
 int Statement::columnCount() const { return sqlite3_column_count(handle_); }
 

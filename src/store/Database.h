@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -60,16 +63,24 @@ public:
     // Runs a writing statement with the values of the current row of `row`,
     // each as stored there: NULL, number, text or blob.
     void runWithRowOf(const Statement& row);
+    // The same with values that are UTF-8 already, as bulk work has them:
+    // no QString and no conversion per value.
+    void runUtf8(std::span<const QByteArrayView> values);
+    void runUtf8(std::initializer_list<QByteArrayView> values) { runUtf8(std::span(values.begin(), values.size())); }
     // Steps a query row by row; the callback reads columns by index as text.
     template <typename RowFn>
     void forEach(const QStringList& values, RowFn&& onRow);
     QString column(int index) const;  // NULL reads as empty text
+    // The column's UTF-8 text as SQLite holds it, up to a NUL as column()
+    // reads it; valid until the next step.
+    QByteArrayView columnUtf8(int index) const;
     int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
     int columnCount() const;
     QString columnName(int index) const;
 
 private:
     void bind(const QStringList& values);
+    void bindText(int index, QByteArrayView utf8);
     bool step();  // true while a row is ready
 
     Connection& connection_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <memory>
 
 namespace store {
 
@@ -8,6 +10,23 @@ namespace store {
 // as 32 lowercase hex digits. Every stored account id, password hash and
 // session key follows this rule, so it must never be "fixed".
 QString md5Text(const QString& text);
+
+// md5Text of a text handed over in pieces, for a text too large to be worth
+// a copy of its own: `totalLength` is the whole text's length in code units.
+class PiecewiseMd5Text {
+public:
+    explicit PiecewiseMd5Text(qsizetype totalLength);
+    ~PiecewiseMd5Text();
+    PiecewiseMd5Text(const PiecewiseMd5Text&) = delete;
+    PiecewiseMd5Text& operator=(const PiecewiseMd5Text&) = delete;
+
+    void add(QStringView piece);
+    QString result() const;  // once every piece was added
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 QString accountId(const QString& userName);        // md5Text(md5Text(user name))
 QString passwordHash(const QString& password);     // md5Text(md5Text(password))

@@ -2,8 +2,10 @@
 
 #include "AnsiCodePage.h"
 #include "Cipher.h"
+#include "CipherDetail.h"
 #include "Digest.h"
 #include "StoreSql.h"
+#include "HexDigits.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,6 +13,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace store {
@@ -24,14 +27,21 @@ const QString kLineBreakMark = QStringLiteral("[CRLF]");
 constexpr int kBodyWidth = 69;  // 23 bytes of percent-hex per line
 constexpr int kFieldSeparators = 3;
 
-QString recordText(const std::vector<ExchangeRecord>& records) {
-    QString text;
-    for (const ExchangeRecord& r : records) {
-        QString description = r.description;
-        description.replace(kCrLf, kLineBreakMark);
-        text += r.user + u'|' + r.password + u'|' + r.url + u'|' + description + kCrLf;
-    }
-    return text;
+// One record's line of the record text, CR LF included.
+QString recordLine(const ExchangeRecord& r) {
+    QString description = r.description;
+    description.replace(kCrLf, kLineBreakMark);
+    return r.user + u'|' + r.password + u'|' + r.url + u'|' + description + kCrLf;
+}
+
+// The record text's length in code units, without making it.
+qsizetype recordTextLength(const std::vector<ExchangeRecord>& records) {
+    const qsizetype markGrowth = kLineBreakMark.size() - kCrLf.size();
+    qsizetype length = 0;
+    for (const ExchangeRecord& r : records)
+        length += r.user.size() + r.password.size() + r.url.size() + r.description.size() + kFieldSeparators +
+                  r.description.count(kCrLf) * markGrowth + kCrLf.size();
+    return length;
 }
 
 std::optional<QStringConverter::Encoding> byteOrderMarkEncoding(const QByteArray& bytes) {
@@ -41,55 +51,118 @@ std::optional<QStringConverter::Encoding> byteOrderMarkEncoding(const QByteArray
     return std::nullopt;
 }
 
-// A byte-order mark chooses UTF-8 or UTF-16; without one the file is in the
-// ANSI code page, which is what the writer produces.
-QString decodeFileText(const QByteArray& bytes) {
-    const auto encoding = byteOrderMarkEncoding(bytes);
-    if (!encoding) return widen(bytes);
-    QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
-    return decoder.decode(bytes);
-}
+char16_t codeOf(QChar c) { return c.unicode(); }
+char16_t codeOf(char c) { return static_cast<unsigned char>(c); }
+QChar charOf(QChar c) { return c; }
+QChar charOf(char c) { return widen(c); }  // the file's ANSI code page
+
+bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+struct LineSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
 
 // Breaks at CR LF, at a lone CR and at a lone LF; a break at the very end
-// adds no empty line.
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+// adds no empty line. Works on the file's text (UTF-16) or on its ANSI bytes
+// alike, so that a file without a byte-order mark is read without a UTF-16
+// copy of twice its size.
+template <typename View, typename OnLine>
+void forEachLine(View text, OnLine onLine) {
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        const char16_t c = codeOf(text[i]);
+        if (!isLineBreak(c)) continue;
+        onLine(LineSpan{start, i});
+        if (c == u'\r' && i + 1 < size && codeOf(text[i + 1]) == u'\n') ++i;
         start = i + 1;
     }
-    if (start < size) lines << text.mid(start);
-    return lines;
+    if (start < size) onLine(LineSpan{start, size});
 }
 
 // Fields end at the first three '|'; a field whose '|' is missing is empty,
 // and the description is whatever follows the last '|' found.
-ExchangeRecord parseRecord(const QString& line) {
-    QStringList fields;
+ExchangeRecord parseRecord(QStringView line) {
+    QString fields[kFieldSeparators];
     qsizetype start = 0;
-    for (int n = 0; n < kFieldSeparators; ++n) {
+    for (QString& field : fields) {
         const qsizetype bar = line.indexOf(u'|', start);
         if (bar < 0) break;
-        fields << line.mid(start, bar - start);
+        field = line.mid(start, bar - start).toString();
         start = bar + 1;
     }
-    while (fields.size() < kFieldSeparators) fields << QString();
-    QString description = line.mid(start);
+    QString description = line.mid(start).toString();
     description.replace(kLineBreakMark, kCrLf, Qt::CaseInsensitive);
     return {fields[0], fields[1], fields[2], description};
 }
 
-QString decodeBody(const QString& body) {
+// The body is every line between the first one and the END line, joined;
+// as lines hold no CR or LF, that is the span between them less its line
+// breaks. Of the percent-hex, the first character of each triple is never
+// looked at, and one or two characters left over at the end are ignored.
+template <typename View>
+QString decodeBody(View file, qsizetype begin, qsizetype end) {
+    QByteArray utf8((end - begin) / 3, Qt::Uninitialized);
+    char* out = utf8.data();
+    qsizetype high = 0;  // where the triple being read has its first digit
+    int place = 0;
     try {
-        return QString::fromUtf8(percentHexDecode(body));
+        for (qsizetype i = begin; i < end; ++i) {
+            if (isLineBreak(codeOf(file[i]))) continue;
+            // A whole triple on one line, as the writer lays them out, in one
+            // step; a line break or a bad digit takes the slow way below.
+            if (place == 0 && i + 2 < end) {
+                const int h = detail::eitherCaseHexValue(codeOf(file[i + 1]));
+                const int l = detail::eitherCaseHexValue(codeOf(file[i + 2]));
+                if ((h | l) >= 0) {
+                    *out++ = char(h << 4 | l);
+                    i += 2;
+                    continue;
+                }
+            }
+            if (place == 1)
+                high = i;
+            else if (place == 2)
+                *out++ = char(detail::percentHexByte(charOf(file[high]), charOf(file[i])));
+            place = place == 2 ? 0 : place + 1;
+        }
     } catch (const ConversionError& e) {
         throw ExchangeFileError(QStringLiteral("the body is not percent-hex: ") + QString::fromStdString(e.what()));
     }
+    utf8.truncate(out - utf8.constData());
+    return QString::fromUtf8(utf8);
+}
+
+template <typename View>
+QString textOf(View file, LineSpan line) {
+    QString text(line.end - line.begin, Qt::Uninitialized);
+    for (qsizetype i = line.begin; i < line.end; ++i) text[i - line.begin] = charOf(file[i]);
+    return text;
+}
+
+template <typename View>
+std::vector<ExchangeRecord> readFileText(View file) {
+    // Only the second line and the last three are needed: the BEGIN and END
+    // lines are dropped unread, the digest alone decides.
+    qsizetype lineCount = 0;
+    LineSpan secondLine;
+    std::array<LineSpan, 3> lastThree;
+    forEachLine(file, [&](LineSpan line) {
+        if (lineCount == 1) secondLine = line;
+        lastThree = {lastThree[1], lastThree[2], line};
+        ++lineCount;
+    });
+    if (lineCount < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
+
+    const QString expectedDigest = textOf(file, lastThree[2]);
+    const QString text = lineCount == 3 ? QString() : decodeBody(file, secondLine.begin, lastThree[0].end);
+    if (md5Text(text) != expectedDigest) throw ExchangeFileError(QStringLiteral("the digest does not match"));
+
+    std::vector<ExchangeRecord> records;
+    const QStringView textView(text);
+    forEachLine(textView, [&](LineSpan line) { records.push_back(parseRecord(textView.sliced(line.begin, line.end - line.begin))); });
+    return records;
 }
 
 // The body as wrapText(percentHexEncode(utf8), kBodyWidth) lays it out: a
@@ -97,33 +170,43 @@ QString decodeBody(const QString& body) {
 // bytes straight away, since the file is plain ASCII: going through UTF-16
 // texts of six times the record size made 10,000 records cost five times
 // what the bytes need.
-void appendWrappedPercentHex(QByteArray& out, const QByteArray& utf8) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    int column = 0;
-    for (const char b : utf8) {
-        const auto u = static_cast<unsigned char>(b);
-        out += '%';
-        out += kHexDigits[u >> 4];
-        out += kHexDigits[u & 0x0F];
-        column += 3;
-        if (column == kBodyWidth) {
-            out += "\r\n";
-            column = 0;
+class WrappedPercentHex {
+public:
+    explicit WrappedPercentHex(QByteArray& out) : out_(out) {}
+    void append(const QByteArray& utf8) {
+        for (const char b : utf8) {
+            const auto u = static_cast<unsigned char>(b);
+            const char triple[3] = {'%', detail::kUpperHexDigits[u >> 4], detail::kUpperHexDigits[u & 0x0F]};
+            out_.append(triple, 3);
+            column_ += 3;
+            if (column_ == kBodyWidth) {
+                out_.append("\r\n", 2);
+                column_ = 0;
+            }
         }
     }
-}
+
+private:
+    QByteArray& out_;
+    int column_ = 0;
+};
 
 // Every line of the file is ASCII, so its bytes are the same in the ANSI
-// code page and in Latin-1.
+// code page and in Latin-1. The record text is made one line at a time and
+// digested as it goes: the file is the only copy of all the records.
 QByteArray exchangeFileBytes(const std::vector<ExchangeRecord>& records) {
-    const QString text = recordText(records);
-    const QByteArray utf8 = text.toUtf8();
-    const QByteArray crLf = kCrLf.toLatin1();
+    const qsizetype textLength = recordTextLength(records);
+    PiecewiseMd5Text digest(textLength);
     QByteArray out;
-    out.reserve(utf8.size() * 3 + (utf8.size() * 3 / kBodyWidth + 4) * 2 + kBeginLine.size() + kEndLine.size() + 32);
-    out += kBeginLine.toLatin1() + crLf;
-    appendWrappedPercentHex(out, utf8);
-    out += crLf + kEndLine.toLatin1() + crLf + md5Text(text).toLatin1() + crLf;
+    out.reserve(textLength * 3 + (textLength * 3 / kBodyWidth + 4) * 2 + kBeginLine.size() + kEndLine.size() + 32);
+    out += kBeginLine.toLatin1() + "\r\n";
+    WrappedPercentHex body(out);
+    for (const ExchangeRecord& r : records) {
+        const QString line = recordLine(r);
+        digest.add(line);
+        body.append(line.toUtf8());
+    }
+    out += "\r\n" + kEndLine.toLatin1() + "\r\n" + digest.result().toLatin1() + "\r\n";
     return out;
 }
 
@@ -142,20 +225,14 @@ void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& r
 }
 
 std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {
-    QStringList lines = splitLines(decodeFileText(fileBytes));
-    if (lines.size() < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
-
-    // The BEGIN and END lines are dropped unread: only the digest decides.
-    lines.removeFirst();
-    lines.removeAt(lines.size() - 2);
-    const QString expectedDigest = lines.takeLast();
-
-    const QString text = decodeBody(lines.join(QString()));
-    if (md5Text(text) != expectedDigest) throw ExchangeFileError(QStringLiteral("the digest does not match"));
-
-    std::vector<ExchangeRecord> records;
-    for (const QString& line : splitLines(text)) records.push_back(parseRecord(line));
-    return records;
+    // A byte-order mark chooses UTF-8 or UTF-16; without one the file is in
+    // the ANSI code page, which is what the writer produces, and is read as
+    // the bytes it is.
+    const auto encoding = byteOrderMarkEncoding(fileBytes);
+    if (!encoding) return readFileText(QByteArrayView(fileBytes));
+    QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
+    const QString text = decoder.decode(fileBytes);
+    return readFileText(QStringView(text));
 }
 
 std::vector<Credential> readExchangeCredentials(const QString& path) {

@@ -1,11 +1,13 @@
 #include "PasswordRekey.h"
 
-#include "Cipher.h"
+#include "FieldCipher.h"
 #include "Database.h"
 #include "DatabasePath.h"
 #include "Digest.h"
 
 #include <QFile>
+#include <array>
+#include <vector>
 #include <sqlite3.h>
 
 namespace store {
@@ -21,7 +23,7 @@ struct RekeyedTable {
     RekeyTable table;
     QString select;          // rowid first, then the enciphered columns
     QString update;          // enciphered columns, then the rowid
-    int cipheredColumns;
+    int cipheredColumns;     // at most 4
 };
 
 const RekeyedTable rekeyedTables[] = {
@@ -42,17 +44,44 @@ void requireDatabaseFile() {
                             QStringLiteral("unable to open database file ") + databasePath());
 }
 
-void rekeyTable(const RekeyedTable& table, Connection& queries, Connection& updates, const QString& userName,
-                const QString& oldKey, const QString& newKey, RekeyProgress& progress) {
-    const ResultSet rows = queries.query(table.select, {userName});
-    progress.tableStarted(table.table, rows.rowCount());
-    Statement update(updates, table.update);
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList values;
-        for (int column = 1; column <= table.cipheredColumns; ++column)
-            values << encryptWithKey(decryptWithKey(rows.fieldAt(row, column), oldKey), newKey);
-        values << rows.fieldAt(row, 0);
-        update.run(values);
+// One table's rows as read before any of them is rewritten: the rowid and
+// the enciphered columns, as SQLite's UTF-8.
+struct ReadRow {
+    QByteArray rowid;
+    std::array<QByteArray, 4> ciphered;
+};
+
+// A table is read in full before its first row is rewritten, on the same
+// connection: a query on a second connection held a shared lock that the
+// writer needs once its changes outgrow its page cache, and a large account
+// failed with "database is locked".
+std::vector<ReadRow> readRows(const RekeyedTable& table, Connection& connection, const QString& userName) {
+    std::vector<ReadRow> rows;
+    Statement query(connection, table.select);
+    query.forEach({userName}, [&](const Statement& row) {
+        ReadRow read{row.columnUtf8(0).toByteArray(), {}};
+        for (int column = 0; column < table.cipheredColumns; ++column)
+            read.ciphered[size_t(column)] = row.columnUtf8(column + 1).toByteArray();
+        rows.push_back(std::move(read));
+    });
+    return rows;
+}
+
+void rekeyTable(const RekeyedTable& table, Connection& connection, const QString& userName,
+                const FieldCipher& oldCipher, const FieldCipher& newCipher, RekeyProgress& progress) {
+    const std::vector<ReadRow> rows = readRows(table, connection, userName);
+    progress.tableStarted(table.table, int(rows.size()));
+    Statement update(connection, table.update);
+    const size_t columns = size_t(table.cipheredColumns);
+    std::array<QByteArray, 4> rekeyed;
+    std::array<QByteArrayView, 5> values;  // the columns, then the rowid
+    for (const ReadRow& row : rows) {
+        for (size_t column = 0; column < columns; ++column) {
+            rekeyed[column] = newCipher.encryptToAscii(oldCipher.decryptUtf8(row.ciphered[column]));
+            values[column] = rekeyed[column];
+        }
+        values[columns] = row.rowid;
+        update.runUtf8(std::span(values.data(), columns + 1));
         progress.rowDone(table.table);
     }
     progress.tableDone(table.table);
@@ -63,16 +92,17 @@ void rekeyTable(const RekeyedTable& table, Connection& queries, Connection& upda
 QString rekeyAccount(const QString& userName, const QString& oldKey, const QString& newPassword,
                      RekeyProgress& progress) {
     requireDatabaseFile();
-    Connection queries(databasePath());
-    Connection updates(databasePath());
+    Connection connection(databasePath());
     const QString newKey = sessionKey(userName, newPassword);
 
-    Transaction transaction(updates);
-    updates.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral("UPDATE users SET password = ? WHERE userid = ?"),
                     {passwordHash(newPassword), accountId(userName)});
     progress.passwordRewritten();
+    const FieldCipher oldCipher(oldKey);
+    const FieldCipher newCipher(newKey);
     for (const RekeyedTable& table : rekeyedTables)
-        rekeyTable(table, queries, updates, userName, oldKey, newKey, progress);
+        rekeyTable(table, connection, userName, oldCipher, newCipher, progress);
     transaction.commit();
     return newKey;
 }

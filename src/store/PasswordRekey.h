@@ -25,9 +25,9 @@ public:
 
 // Changes the account's password: rewrites its password hash and
 // re-enciphers every folder name, key-file name and credential field from
-// `oldKey` to the key of `newPassword`. Every update runs on one connection
-// inside one transaction and queries run on a second one, so the account
-// ends either wholly under the new key or untouched: any failure (the file
+// `oldKey` to the key of `newPassword`. Everything runs on one connection
+// inside one transaction, so the account ends either wholly under the new
+// key or untouched: any failure (the file
 // missing or locked, a statement failing, a field that does not decipher
 // under `oldKey`) rolls everything back and is thrown to the caller.
 // Returns the new session key, valid once this returns.

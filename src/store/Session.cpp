@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "KeyScheduleCache.h"
 #include "Text.h"
 
 #include <QMutexLocker>
@@ -103,6 +104,9 @@ void Session::settleStateLocked() {
 
 void Session::clear() {
     QMutexLocker lock(&mutex_);
+    // First, so that the cache holds no copy of the key that the wipe below
+    // would miss.
+    detail::forgetKeySchedules();
     wipe(key_);
     wipe(userName_);
     ++generation_;

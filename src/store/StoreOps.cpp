@@ -40,12 +40,12 @@ int smallestFreeId(const QStringList& storedIds) { return detail::FreeIds(stored
 QString nextFreeId(const QString& userName, const QString& tableName, const QString& idColumn) {
     requireKnownName(tableName, {table::folders, table::keys, table::data});
     requireKnownName(idColumn, {column::folderId, column::keyId, column::dataId});
-    const ResultSet rows =
-        read(QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ?").arg(idColumn, tableName), {userName});
-
+    // Stepped rather than held as a result set: one text per id, not a row
+    // of its own.
+    Connection connection = detail::openStore();
+    Statement query(connection, QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ?").arg(idColumn, tableName));
     QStringList ids;
-    ids.reserve(rows.rowCount());
-    for (int row = 0; row < rows.rowCount(); ++row) ids << rows.fieldAt(row, 0);
+    query.forEach({userName}, [&](const Statement& row) { ids << row.column(0); });
     return QString::number(smallestFreeId(ids));
 }
 

@@ -1,17 +1,90 @@
 #include "store/AnsiCodePage.h"
 #include "store/Cipher.h"
 #include "store/CipherDetail.h"
+#include "store/FieldCipher.h"
 #include "store/Session.h"
 #include "support/core/KnownAnswers.h"
 #include "support/core/TempDatabase.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <atomic>
+#include <iterator>
+#include <thread>
 
 using namespace store;
 
 namespace {
 
 const QString kKey = QStringLiteral("552898cf06c5d8f0291ee66339449770");
+
+// The field cipher step by step, from the building blocks that have tests of
+// their own: the oracle for the one-pass FieldCipher.
+QString encryptStepByStep(const QString& text, const QString& key) {
+    if (key.isEmpty() || text.isEmpty()) return {};
+    const QByteArray utf8 = widen(narrow(text)).toUtf8();
+    return hexEncode(detail::rc4Transform(percentHexEncode(utf8).toLatin1(), narrow(key)));
+}
+
+QString decryptStepByStep(const QString& enciphered, const QString& key) {
+    if (key.isEmpty() || enciphered.isEmpty()) return {};
+    const QByteArray percentHex = detail::rc4Transform(hexDecode(widen(narrow(enciphered))), narrow(key));
+    return widen(narrow(QString::fromUtf8(percentHexDecode(widen(percentHex)))));
+}
+
+// The plain text, or the message of the ConversionError thrown instead.
+template <typename Decrypt>
+QString outcome(Decrypt decrypt) {
+    try {
+        return QStringLiteral("text:") + decrypt();
+    } catch (const ConversionError& e) {
+        return QStringLiteral("error:") + QString::fromStdString(e.what());
+    }
+}
+
+// Characters of every kind the cipher treats apart: ASCII, Latin-1, the
+// code page's own 0x80..0x9F, characters outside it, surrogates, the
+// byte-order mark.
+QString randomText(QRandomGenerator& random, int maxLength) {
+    static const char16_t pool[] = {u'a', u'Z', u'0', u'%', u'|', u' ', u'\r', u'\n', u'\0', 0x7F,  0x80,
+                                    0x81,  0x9D, 0xA0, 0xE9, 0xFF, 0x20AC, 0x0178, 0x0101, 0x4E2D, 0xFEFF,
+                                    0xD83D, 0xDE00, 0xDFFF, 0xFFFD, 0x07FF, 0x0800};
+    QString text;
+    const int length = int(random.bounded(maxLength + 1));
+    for (int i = 0; i < length; ++i) text += QChar(pool[random.bounded(int(std::size(pool)))]);
+    return text;
+}
+
+// Bytes that are often not UTF-8: leads without continuations, overlong and
+// surrogate forms, four-byte sequences, a byte-order mark.
+QByteArray randomUtf8ish(QRandomGenerator& random, int maxLength) {
+    static const char* const pieces[] = {"a", "\x7F", "\xC3\xA9", "\xC3", "\xA9", "\xC0\xAF", "\xC1\xBF",
+                                         "\xE2\x82\xAC", "\xE2\x82", "\xE0\x80\xAF", "\xED\xA0\x80",
+                                         "\xEF\xBB\xBF", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
+                                         "\xF8\x88\x80\x80\x80", "\xFF", "\xC2\x81", "\xC2\x80"};
+    QByteArray bytes;
+    const int count = int(random.bounded(maxLength + 1));
+    for (int i = 0; i < count; ++i) bytes += pieces[random.bounded(int(std::size(pieces)))];
+    return bytes;
+}
+
+// Stored text as a damaged file may hold it: hex digits with some lower-case
+// letters, other characters and odd lengths.
+QString randomStoredText(QRandomGenerator& random, const QString& valid) {
+    QString text = valid;
+    static const char16_t damage[] = {u'a', u'f', u'Z', u' ', u'\0', 0xE9, 0x20AC, 0xD83D};
+    const int changes = int(random.bounded(3));
+    for (int i = 0; i < changes && !text.isEmpty(); ++i) {
+        const QChar c(damage[random.bounded(int(std::size(damage)))]);
+        const int at = int(random.bounded(int(text.size())));
+        if (random.bounded(2) == 0)
+            text[at] = c;
+        else
+            text.insert(at, c);
+    }
+    if (random.bounded(4) == 0) text.chop(1);
+    return text;
+}
 
 bool isUpperHex(const QString& text) {
     for (const QChar c : text)
@@ -197,6 +270,83 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(narrow(text), bytes);
+    }
+
+    // The one-pass cipher against its steps done one after the other, on
+    // texts of every kind and under keys of several lengths.
+    void fieldCipherEnciphersAsItsSteps() {
+        QRandomGenerator random(13);
+        const QStringList keys = {kKey, QStringLiteral("k"), QString(300, u'\u00e9'), QStringLiteral("\u20ac\u4e2d")};
+        for (int round = 0; round < 2000; ++round) {
+            const QString& key = keys[round % keys.size()];
+            const QString text = randomText(random, 12);
+            const QString expected = encryptStepByStep(text, key);
+            QCOMPARE(store::encryptWithKey(text, key), expected);
+            QCOMPARE(FieldCipher(key).encryptToAscii(text), expected.toLatin1());
+            QCOMPARE(store::decryptWithKey(expected, key), decryptStepByStep(expected, key));
+        }
+    }
+
+    // Whatever bytes the percent-hex holds once deciphered, the text is
+    // what QString::fromUtf8 makes of them, through the code page.
+    void fieldCipherDecodesAnyUtf8AsQt() {
+        QRandomGenerator random(17);
+        for (int round = 0; round < 3000; ++round) {
+            const QByteArray bytes = randomUtf8ish(random, 6);
+            const QString enciphered =
+                hexEncode(detail::rc4Transform(percentHexEncode(bytes).toLatin1(), kKey.toLatin1()));
+            const QString expected = widen(narrow(QString::fromUtf8(bytes)));
+            QCOMPARE(store::decryptWithKey(enciphered, kKey), expected);
+            QCOMPARE(FieldCipher(kKey).decryptUtf8(enciphered.toUtf8()), expected);
+        }
+    }
+
+    // Damaged stored text gives the same text or the same error as the steps.
+    void fieldCipherReadsDamagedTextAsItsSteps() {
+        QRandomGenerator random(19);
+        for (int round = 0; round < 3000; ++round) {
+            const QString stored = randomStoredText(random, encryptStepByStep(randomText(random, 5), kKey));
+            QCOMPARE(outcome([&] { return store::decryptWithKey(stored, kKey); }),
+                     outcome([&] { return decryptStepByStep(stored, kKey); }));
+            // As SQLite hands it over: a character outside ASCII takes two
+            // or three bytes, and the length that counts is in characters.
+            const QByteArray utf8 = stored.toUtf8();
+            QCOMPARE(outcome([&] { return FieldCipher(kKey).decryptUtf8(utf8); }),
+                     outcome([&] { return decryptStepByStep(QString::fromUtf8(utf8), kKey); }));
+        }
+    }
+
+    // More keys in turn than the cache keeps, and a session ending between
+    // uses: every field is still enciphered under its own key.
+    void keySchedulesFollowTheirKeys() {
+        QStringList keys;
+        for (int k = 0; k < 9; ++k) keys << QStringLiteral("%1").arg(k, 32, 10, QChar(u'0'));
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& key : keys)
+                QCOMPARE(store::encryptWithKey(QStringLiteral("abc"), key),
+                         encryptStepByStep(QStringLiteral("abc"), key));
+            test::SessionScope session(QStringLiteral("alice"), keys[round]);
+            const FieldCipher held(keys[round]);
+            Session::instance().clear();
+            QCOMPARE(held.encrypt(QStringLiteral("abc")), encryptStepByStep(QStringLiteral("abc"), keys[round]));
+        }
+    }
+
+    // Workers encipher under their own keys at once; none sees another's.
+    void keySchedulesAreSharedSafelyBetweenThreads() {
+        std::vector<std::thread> workers;
+        std::atomic<int> mismatches{0};
+        for (int w = 0; w < 6; ++w) {
+            workers.emplace_back([w, &mismatches] {
+                const QString key = QStringLiteral("worker key %1").arg(w % 5);
+                const QString text = QStringLiteral("field of worker %1").arg(w);
+                const QString expected = encryptStepByStep(text, key);
+                for (int i = 0; i < 300; ++i)
+                    if (store::encryptWithKey(text, key) != expected) ++mismatches;
+            });
+        }
+        for (std::thread& t : workers) t.join();
+        QCOMPARE(mismatches.load(), 0);
     }
 
     void everyByteWidensAndNarrowsBack() {

@@ -1,6 +1,7 @@
 #include "store/Digest.h"
 #include "support/core/KnownAnswers.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 using namespace store;
@@ -39,6 +40,30 @@ private slots:
 
     // An odd count takes only the low byte of the middle code unit, so texts
     // that differ in its high byte alone share a digest.
+    // Texts handed over in pieces digest as the whole text does: lengths
+    // around the 512-unit chunks the digest works in, pieces cut anywhere.
+    void piecesDigestAsTheWholeText_data() {
+        QTest::addColumn<int>("length");
+        for (const int length : {0, 1, 2, 511, 512, 513, 1023, 1024, 1025, 3001})
+            QTest::addRow("%d units", length) << length;
+    }
+    void piecesDigestAsTheWholeText() {
+        QFETCH(int, length);
+        QString text;
+        for (int i = 0; i < length; ++i) text += QChar(char16_t(i % 3 == 0 ? 0x20AC + i : u'a' + i % 26));
+        QByteArray littleEndian;
+        for (const QChar c : text) littleEndian += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+        const QString expected = QString::fromLatin1(
+            QCryptographicHash::hash(littleEndian.left(length), QCryptographicHash::Md5).toHex());
+
+        QCOMPARE(store::md5Text(text), expected);
+        for (const int cut : {1, 7, 300, 600}) {
+            PiecewiseMd5Text digest(text.size());
+            for (qsizetype at = 0; at < text.size(); at += cut) digest.add(QStringView(text).mid(at, cut));
+            QCOMPARE(digest.result(), expected);
+        }
+    }
+
     void oddLengthDigestsLowByteOfLastHalfUnit() {
         QCOMPARE(store::md5Text(QString(QChar(0x01E9))), store::md5Text(QString(QChar(0x00E9))));
         QCOMPARE(store::md5Text(QStringLiteral("\u00e9")),

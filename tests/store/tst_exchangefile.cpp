@@ -145,6 +145,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ExchangeFileError, readExchangeFile(bytes));
     }
 
+    // The message quotes the two characters as the file's encoding reads
+    // them: a byte without a byte-order mark is a Windows-1252 character.
+    void badPairIsQuotedAsTheFileReadsIt_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("quoted");
+        const QByteArray file = ascii(exchangeFileText({{"user", "pass", "web", "desc"}}));
+        QByteArray ansi = file;
+        ansi.replace("%75%73", "%75%7\x80");
+        QTest::newRow("ANSI byte") << ansi << QStringLiteral("$7\u20ac");
+        QTest::newRow("UTF-8 after its mark") << QByteArray("\xEF\xBB\xBF") + QByteArray(file).replace("%75%73", "%75%7\xC2\x80")
+                                              << QStringLiteral("$7\u0080");
+        QTest::newRow("split by a line break")
+            << QByteArray(file).replace("%75%73", "%75%\r\n7Z") << QStringLiteral("$7Z");
+    }
+    void badPairIsQuotedAsTheFileReadsIt() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, quoted);
+        try {
+            readExchangeFile(bytes);
+            QFAIL("no ExchangeFileError");
+        } catch (const ExchangeFileError& e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("the body is not percent-hex: '%1' is not a valid integer value").arg(quoted));
+        }
+    }
+
+    // Three lines hold no body: the digest is that of the empty text.
+    void threeLinesAreAnEmptyFile() {
+        QVERIFY(readExchangeFile("BEGIN\r\nEND\r\nd41d8cd98f00b204e9800998ecf8427e").empty());
+        QVERIFY_THROWS_EXCEPTION(ExchangeFileError,
+                                 readExchangeFile("BEGIN\r\nEND\r\n0000000000000000000000000000000\r\n"));
+    }
+
     // The digest covers only about the first half of the record text: a
     // change near its end is not noticed.
     void digestCoversFirstHalfOnly() {

@@ -106,6 +106,27 @@ private slots:
                                                "row 1", "done 1", "start 2 2", "row 2", "row 2", "done 2"}));
     }
 
+    // Changes larger than a connection's page cache (2 MB by default) are
+    // written to the file before the commit, which needs every other lock on
+    // it gone: reading the next table through a second connection then
+    // failed with "database is locked".
+    void changesLargerThanThePageCache() {
+        const QString key = sessionKey(kAlice, kOld);
+        {
+            test::SessionScope alice(kAlice, key);
+            std::vector<TreeRow> rows;
+            for (int i = 0; i < 600; ++i)  // 600 names of 6,000 hex characters: 3.6 MB
+                rows.push_back({false, QString::number(i), QStringLiteral("-1"), QStringLiteral("0"),
+                                QStringLiteral("1"), QString(1000, QChar(u'a' + i % 26))});
+            rows.push_back({true, QStringLiteral("0"), QStringLiteral("0"), {}, {}, QStringLiteral("cards")});
+            rewriteTree(kAlice, rows);
+        }
+        const QStringList before = plainAccount(kAlice, key);
+        Recorder progress;
+        const QString newKey = rekeyAccount(kAlice, key, kNew, progress);
+        QCOMPARE(plainAccount(kAlice, newKey), before);
+    }
+
     void emptyAccountOnlyChangesThePassword() {
         addAccount(QStringLiteral("carol"), kOld);
         Recorder progress;
