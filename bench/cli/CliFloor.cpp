@@ -63,7 +63,9 @@ FloorTimes floorMilliseconds(const FloorRun& run) {
     const ::cli::Invocation invocation = ::cli::parseArguments(run.arguments);
     const auto password = [&run] { return run.password; };
     std::vector<double> wall, cpu;
-    for (int i = 0; i < std::max(1, run.runs); ++i) {
+    // The first run, untimed, pays what a process pays once: loading the
+    // text codecs, the first open of the database, its pages into the cache.
+    for (int i = -1; i < std::max(1, run.runs); ++i) {
         if (run.restore) restoreFile(*run.restore);
         QElapsedTimer timer;
         double cpuStart = 0;
@@ -73,6 +75,7 @@ FloorTimes floorMilliseconds(const FloorRun& run) {
             cpuStart = cpuMilliseconds();
             ::cli::runCommand(invocation, password);
         }
+        if (i < 0) continue;
         cpu.push_back(cpuMilliseconds() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

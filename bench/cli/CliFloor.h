@@ -9,7 +9,8 @@ namespace bench::cli {
 // Our own floor for one keyfold-cli command: the same work the tool does
 // once its process is up (database, lock, sign-in, tree, the command, its
 // output), run again and again inside this one process, so that process
-// start-up, dynamic linking and Qt's start are left out.
+// start-up, dynamic linking, Qt's start and every first-use cost are left
+// out: one untimed run comes first.
 struct FloorRun {
     QStringList arguments;  // keyfold-cli's arguments, without the program
     QString password;
