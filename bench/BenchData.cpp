@@ -1,4 +1,5 @@
 #include "BenchData.h"
+#include "SampleCredentials.h"
 
 #include "store/AnsiCodePage.h"
 #include "store/BulkOps.h"
@@ -23,15 +24,6 @@ constexpr int kFolderFanOut = 8;
 void copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
     if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
-}
-
-store::Credential credentialNumber(int i) {
-    return {QString::number(i),
-            QStringLiteral("user%1@example.com").arg(i),
-            QStringLiteral("P@ss-%1-xq7Lm!").arg((i * 7919) % 100000),
-            QStringLiteral("https://www.site%1.example.com/login").arg(i),
-            QStringLiteral("Account number %1\r\nsecond line of notes").arg(i),
-            QStringLiteral("0")};
 }
 
 std::vector<store::TreeRow> treeOf(int folders, int keys) {
@@ -81,7 +73,7 @@ void Dataset::build() {
     store::rewriteTree(user, tree);
 
     for (int i = 0; i < n_; ++i) {
-        credentials.push_back(credentialNumber(i));
+        credentials.push_back(sampleCredential(i));
         const store::Credential& c = credentials.back();
         records.push_back({c.user, c.password, c.url, c.description});
         dataIds << c.id;
@@ -107,7 +99,7 @@ void Dataset::build() {
         store::Transaction transaction(connection);
         store::Statement insert(connection, QStringLiteral("INSERT INTO data VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int k = 0; k < doomedKeyIds.size(); ++k) {
-            const store::Credential c = credentialNumber(n_ + k);
+            const store::Credential c = sampleCredential(n_ + k);
             insert.run({c.id, doomedKeyIds[k], user, store::encryptWithKey(c.user, key),
                         store::encryptWithKey(c.password, key), store::encryptWithKey(c.url, key),
                         store::encryptWithKey(c.description, key), c.fav});

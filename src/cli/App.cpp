@@ -56,7 +56,9 @@ QString accountPassword(const Invocation& invocation) {
     return *line;
 }
 
-void runCommand(const Invocation& invocation) {
+}  // namespace
+
+void runCommand(const Invocation& invocation, const std::function<QString()>& password) {
     const QString file = databaseFile(invocation.database);
     useDatabase(file);
 
@@ -73,7 +75,7 @@ void runCommand(const Invocation& invocation) {
     }
 
     SessionGuard session;
-    signIn(invocation.user, accountPassword(invocation));
+    signIn(invocation.user, password());
     const Vault vault(store::trimmed(invocation.user));
     switch (invocation.command) {
     case Command::List: listCommand(vault, invocation); break;
@@ -87,8 +89,6 @@ void runCommand(const Invocation& invocation) {
     }
 }
 
-}  // namespace
-
 int run(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     try {
@@ -101,7 +101,7 @@ int run(int argc, char* argv[]) {
             output::line(versionText());
             return int(ExitCode::Success);
         }
-        runCommand(invocation);
+        runCommand(invocation, [&invocation] { return accountPassword(invocation); });
         return int(ExitCode::Success);
     } catch (const CliError& e) {
         output::message(QString::fromStdString(e.what()));
