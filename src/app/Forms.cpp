@@ -6,6 +6,7 @@
 #include "accounts/TFrmLogin.h"
 #include "accounts/TFrmNewProfile.h"
 #include "app/DatabaseCopy.h"
+#include "app/GeneratorSettings.h"
 #include "app/TFrmAbout.h"
 #include "app/TFrmCat.h"
 #include "app/TFrmMain.h"
@@ -20,6 +21,7 @@
 #include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/Form.h"
+#include "ui/Guard.h"
 #include "ui/Process.h"
 
 #include <QCheckBox>
@@ -98,6 +100,10 @@ void wireDialogs(Forms& f) {
     f.main->treePanel()->setFolderDialog(f.addFolder);
     f.addFolder->setColourMenu(f.main->treePanel()->menu()->Foldercolor1);
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+    // The generator remembers whether it leaves out look-alikes.
+    f.addPwd->clookalike->setChecked(app::readLeaveOutLookAlikes());
+    QObject::connect(f.addPwd->clookalike, &QCheckBox::toggled, f.addPwd,
+                     [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
     QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &TFrmSet::importRequested, f.settings,
                      [f] { app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); }); });

@@ -4,6 +4,8 @@
 #include "app/MakerLinks.h"
 #include "credentials/CredentialPanel.h"
 #include "store/Session.h"
+#include "tree/KeyFilePaths.h"
+#include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -17,12 +19,14 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 const QString versionText = QStringLiteral("1.0");
@@ -82,18 +86,25 @@ void TFrmMain::buildWorkArea() {
     treecat = treePanel_->treecat();
     Splitter1->addWidget(treecat);
 
-    auto* listArea = new QWidget;
-    auto* stack = new QStackedLayout(listArea);
-    stack->setContentsMargins(0, 0, 0, 0);
     imgsafe = new QLabel;
     imgsafe->setObjectName(QStringLiteral("imgsafe"));
     imgsafe->setAlignment(Qt::AlignCenter);
     imgsafe->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
     lstpwd = credentialPanel_->lstpwd();
-    // The safe and the list share one place.
-    stack->addWidget(imgsafe);
-    stack->addWidget(lstpwd);
+
+    // The search field above the list, over the whole account; the safe and
+    // the list share one place below it.
+    auto* listArea = new QWidget;
+    auto* column = new QVBoxLayout(listArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(credentialPanel_->searchField());
+    listStack_ = new QStackedLayout;
+    listStack_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(listStack_, 1);
+    listStack_->addWidget(imgsafe);
+    listStack_->addWidget(lstpwd);
     Splitter1->addWidget(listArea);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({166, 363});
@@ -110,6 +121,33 @@ void TFrmMain::connectPanels() {
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::Addnewentry1Click);
     connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &TFrmMain::showBalloon);
+    connectSearch();
+}
+
+void TFrmMain::connectSearch() {
+    const QTreeWidget* tree = treecat;
+    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
+    connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
+        if (shown)
+            showList();
+        else
+            showSafe();
+    });
+    connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
+    connect(treePanel_, &TreePanel::favouritesRequested, this,
+            [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
+    // The favourites item's shortcut works from anywhere in the window.
+    addAction(treePanel_->menu()->Favourites1);
+
+    findAction = new QAction(this);
+    findAction->setObjectName(QStringLiteral("findAction"));
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findAction, &QAction::triggered, this, [this] {
+        QLineEdit* field = credentialPanel_->searchField();
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+    addAction(findAction);
 }
 
 void TFrmMain::buildTray() {
@@ -197,13 +235,12 @@ void TFrmMain::showSafe() { listStack()->setCurrentWidget(imgsafe); }
 
 void TFrmMain::showList() { listStack()->setCurrentWidget(lstpwd); }
 
-QStackedLayout* TFrmMain::listStack() const {
-    return static_cast<QStackedLayout*>(lstpwd->parentWidget()->layout());
-}
+QStackedLayout* TFrmMain::listStack() const { return listStack_; }
 
 // ---- window events -----------------------------------------------------------
 
 void TFrmMain::FormShow() {
+    credentialPanel_->clearSearch();
     showSafe();
     Logoff1->setVisible(keepSession_);
     btnlogoff->setVisible(keepSession_);

@@ -99,6 +99,8 @@ public:
     QAction* Close1 = nullptr;
     QAction* N7 = nullptr;
     QAction* Logoff1 = nullptr;
+    // Ctrl+F: to the search field.
+    QAction* findAction = nullptr;
 
     TreePanel* treePanel() const { return treePanel_; }
     CredentialPanel* credentialPanel() const { return credentialPanel_; }
@@ -125,6 +127,7 @@ private:
     void buildWorkArea();
     void buildTray();
     void connectPanels();
+    void connectSearch();
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
@@ -132,6 +135,7 @@ private:
 
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
+    QStackedLayout* listStack_ = nullptr;
     QPointer<QWidget> signInWindow_;
     bool keepSession_ = false;
     bool closeToTray_ = true;

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Vault.h"
+#include "store/AccountCredentials.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
 
@@ -103,7 +104,7 @@ void searchCommand(const Vault& vault, const Invocation& invocation) {
     const QString text = invocation.operands.front();
     if (text.isEmpty()) throw userError(QStringLiteral("Give a text to search for."));
     // One pass over the account's credentials, not one query per key file.
-    const QHash<QString, std::vector<store::Credential>> byKeyFile = store::readAccountCredentials(vault.userName());
+    const QHash<QString, std::vector<store::Credential>> byKeyFile = store::readAccountCredentialsByKeyFile(vault.userName());
     const VaultTree& tree = vault.tree();
     QJsonArray hits;
     for (int keyFile : tree.keyFiles()) {

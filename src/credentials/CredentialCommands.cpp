@@ -4,6 +4,7 @@
 
 #include "credentials/CredentialPanel.h"
 
+#include "credentials/CredentialSearch.h"
 #include "credentials/SecretClipboard.h"
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
@@ -34,6 +35,7 @@ void CredentialPanel::Description1Click() { copyField(rowDescription); }
 void CredentialPanel::writeRow(const QTreeWidgetItem* row) {
     store::updateEntry(store::Session::instance().userName(), rowDataId(row), rowUser(row), rowPassword(row),
                        rowUrl(row), rowDescription(row));
+    if (index_) index_->update(rowDataId(row), rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row));
 }
 
 // The row is found again by its id once the answer is in: ending the
@@ -104,6 +106,7 @@ void CredentialPanel::setFavourites(bool favourite) {
     for (QTreeWidgetItem* row : selectedRows()) {
         setRowImage(row, favourite ? ui::img::StarOrange : ui::img::StarGrey);
         store::setEntryFavourite(store::Session::instance().userName(), rowDataId(row), flag);
+        if (index_) index_->setFavourite(rowDataId(row), favourite);
     }
 }
 
@@ -118,6 +121,9 @@ void CredentialPanel::Deleteselectedlines1Click() {
         ui::Buttons::YesNo);
     if (answer == ui::Answer::No || !ticket.valid()) return;
     const QList<QTreeWidgetItem*> rows = selectedRows();
-    for (const QTreeWidgetItem* row : rows) store::deleteEntry(ticket.userName(), rowDataId(row));
+    for (const QTreeWidgetItem* row : rows) {
+        store::deleteEntry(ticket.userName(), rowDataId(row));
+        if (index_) index_->remove(rowDataId(row));
+    }
     qDeleteAll(rows);
 }

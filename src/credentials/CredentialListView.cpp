@@ -33,6 +33,15 @@ CredentialListView::CredentialListView(QWidget* parent) : QTreeWidget(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+void CredentialListView::showKeyFileColumn(bool shown) {
+    if (shown == (columnCount() == credentials::ResultColumnCount)) return;
+    setColumnCount(shown ? credentials::ResultColumnCount : credentials::ColumnCount);
+    if (shown) {
+        headerItem()->setText(credentials::KeyFileColumn, QStringLiteral("Key file"));
+        setColumnWidth(credentials::KeyFileColumn, 160);
+    }
+}
+
 QColor CredentialListView::stripeColour(int rowPosition) {
     return rowPosition % 2 == 0 ? QColor(Qt::white) : QColor(249, 247, 244);
 }

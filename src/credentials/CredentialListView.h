@@ -13,6 +13,10 @@ public:
     // so rows below a removed one change colour.
     static QColor stripeColour(int rowPosition);
 
+    // Search results show the key file of each row in one more column; a
+    // key file's own list keeps its four.
+    void showKeyFileColumn(bool shown);
+
 signals:
     // A double click anywhere in the list, on a row or not.
     void listDoubleClicked();

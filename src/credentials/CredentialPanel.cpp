@@ -1,6 +1,7 @@
 #include "credentials/CredentialPanel.h"
 
 #include "credentials/CredentialListView.h"
+#include "credentials/CredentialSearch.h"
 #include "credentials/SecretClipboard.h"
 #include "credentials/TFrmAddPwd.h"
 #include "store/BulkOps.h"
@@ -21,6 +22,7 @@ CredentialPanel::CredentialPanel(QWidget* window)
     poplst_ = new QMenu(lstpwd_);
     poplst_->setObjectName(QStringLiteral("poplst"));
     buildMenu();
+    buildSearch();
     connect(poplst_, &QMenu::aboutToShow, this, [this] { ui::guarded([this] { poplstPopup(); }); });
     connect(lstpwd_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { poplst_->popup(lstpwd_->viewport()->mapToGlobal(pos)); });
@@ -82,6 +84,20 @@ void CredentialPanel::buildMenu() {
     bindShortcut(Flagasfavorite1, QKeySequence(Qt::CTRL | Qt::Key_D));
     bindShortcut(Unflagfavorite1, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     bindShortcut(Deleteselectedlines1, QKeySequence(Qt::Key_Delete));
+
+    N15 = addSeparator(poplst_, "N15");
+    Editentry1 = addItem(poplst_, "Editentry1", "Edit entry", ui::img::RenameField, &P::Editentry1Click);
+    Openaddress1 = addItem(poplst_, "Openaddress1", "Open address", ui::img::BlueArrow, &P::Openaddress1Click);
+    bindShortcut(Editentry1, QKeySequence(Qt::CTRL | Qt::Key_E));
+    bindShortcut(Openaddress1, QKeySequence(Qt::CTRL | Qt::Key_U));
+
+    // Enter copies the password, as a double click does.
+    copyOnEnter = new QAction(lstpwd_);
+    copyOnEnter->setObjectName(QStringLiteral("copyOnEnter"));
+    copyOnEnter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    copyOnEnter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [this] { lstpwdDblClick(); });
+    lstpwd_->addAction(copyOnEnter);
 }
 
 QAction* CredentialPanel::addItem(QMenu* menu, const char* name, const char* caption, int picture,
@@ -131,6 +147,9 @@ void CredentialPanel::poplstPopup() {
     Editselectedline1->setVisible(selected);
     Deleteselectedlines1->setVisible(selected);
     Showfulldescription1->setVisible(selected);
+    Editentry1->setVisible(selected);
+    Openaddress1->setVisible(selected);
+    setMenuItemsForResults();
 }
 
 // ---- rows ----------------------------------------------------------------------
@@ -164,6 +183,10 @@ void CredentialPanel::clear() { lstpwd_->clear(); }
 void CredentialPanel::endSession() {
     clear();
     keyId_.clear();
+    keyFileListed_ = false;
+    leaveResults();
+    // The deciphered rows of the whole account leave memory with the session.
+    if (index_) index_->wipe();
 }
 
 QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
@@ -173,7 +196,9 @@ QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
 }
 
 void CredentialPanel::listPwdEntries(const QString& keyId) {
+    leaveResults();
     clear();
+    keyFileListed_ = true;
     const std::vector<store::Credential> entries = store::readCredentials(store::Session::instance().userName(), keyId);
     const bool hidden = passwordsHidden();
     QList<QTreeWidgetItem*> rows;
@@ -207,12 +232,18 @@ void CredentialPanel::lstpwdDblClick() {
 void CredentialPanel::Addnewentry1Click() {
     if (!addDialog_) return;
     const store::SessionTicket ticket;
-    const QString keyId = keyId_;
+    const QString keyId = targetKeyId();
+    if (keyId.isEmpty()) return;
     addDialog_->startNew(window_, [this, ticket, keyId](const TFrmAddPwd::NewCredential& typed) {
         // A dialog left open past the end of its session adds nothing.
         if (!ticket.valid()) return;
         const QString dataId = store::nextFreeId(ticket.userName(), store::table::data, store::column::dataId);
         store::insertEntry(dataId, ticket.userName(), keyId, typed.user, typed.password, typed.url, typed.description);
-        if (keyId == keyId_) appendCredential({typed.user, typed.password, typed.url, typed.description, dataId, false});
+        if (index_)
+            index_->add(keyId, {dataId, typed.user, typed.password, typed.url, typed.description, QStringLiteral("0")});
+        if (showingResults())
+            refreshResults();
+        else if (keyId == keyId_)
+            appendCredential({typed.user, typed.password, typed.url, typed.description, dataId, false});
     });
 }

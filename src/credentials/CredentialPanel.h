@@ -2,13 +2,17 @@
 
 #include "credentials/CredentialRow.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -16,6 +20,9 @@ class CredentialListView;
 class TFrmAddPwd;
 class TFrmDesc;
 class TFrmShowDesc;
+namespace credentials {
+class CredentialSearch;
+}  // namespace credentials
 namespace store {
 class SessionTicket;
 }  // namespace store
@@ -55,6 +62,22 @@ public:
     QTreeWidget* lstpwd() const;
     QMenu* poplst() const { return poplst_; }
 
+    // ---- search across the account (SearchCommands.cpp) ----
+    // The search field above the list; the window places it.
+    QLineEdit* searchField() const { return search_; }
+    // Where each key file lies in the tree, by id; a credential whose key
+    // file is not in the tree is never a result.
+    void setKeyFilePaths(std::function<QHash<QString, QString>()> paths) { keyFilePaths_ = std::move(paths); }
+    // Lists the credentials of every key file matching `text`; an empty text
+    // goes back to the open key file.
+    void search(const QString& text);
+    void showFavourites();
+    // Empties the search field and lists the open key file again.
+    void clearSearch();
+    bool showingResults() const { return view_ != View::KeyFile; }
+    // Key files removed from the tree take their credentials with them.
+    void forgetKeyFiles(const QStringList& keyIds);
+
     // The selected row is the first selected one in list order.
     QTreeWidgetItem* selectedRow() const;
     QList<QTreeWidgetItem*> selectedRows() const;
@@ -78,6 +101,8 @@ public:
     void Deleteselectedlines1Click();
     void Importfromfilekfd1Click();
     void Exporttofilekfd1Click();
+    void Editentry1Click();
+    void Openaddress1Click();
 
     // The list menu, in display order.
     QAction* Addnewentry1 = nullptr;
@@ -107,9 +132,15 @@ public:
     QAction* N12 = nullptr;
     QAction* Importfromfilekfd1 = nullptr;
     QAction* Exporttofilekfd1 = nullptr;
+    QAction* N15 = nullptr;
+    QAction* Editentry1 = nullptr;
+    QAction* Openaddress1 = nullptr;
+    QAction* copyOnEnter = nullptr;
 
 signals:
     void balloonRequested(const QString& title, const QString& text);
+    // The list is to be shown (a key file or results) or give way to the safe.
+    void listShown(bool shown);
 
 private:
     void buildMenu();
@@ -126,6 +157,19 @@ private:
     void setFavourites(bool favourite);
     void writeRow(const QTreeWidgetItem* row);
 
+    enum class View { KeyFile, Search, Favourites };
+    void buildSearch();
+    void showResults(View view);
+    void refreshResults();
+    void leaveResults();
+    void setMenuItemsForResults();
+    // Loaded at the first search of a session.
+    credentials::CredentialSearch& searchIndex();
+    // The key file a command that needs one acts on: the open one, or in a
+    // result list the selected row's.
+    QString targetKeyId() const;
+    void exportKeyFile(const QString& fileName, const QString& keyId);
+
     QWidget* window_;
     TFrmAddPwd* addDialog_ = nullptr;
     TFrmDesc* descriptionEditor_ = nullptr;
@@ -133,4 +177,12 @@ private:
     QString keyId_;
     CredentialListView* lstpwd_;
     QMenu* poplst_ = nullptr;
+
+    QLineEdit* search_ = nullptr;
+    std::function<QHash<QString, QString>()> keyFilePaths_;
+    std::unique_ptr<credentials::CredentialSearch> index_;
+    quint64 indexGeneration_ = 0;
+    View view_ = View::KeyFile;
+    // Whether a key file's rows were listed before results replaced them.
+    bool keyFileListed_ = false;
 };

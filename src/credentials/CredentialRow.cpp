@@ -14,6 +14,7 @@ constexpr int TagIdRole = Qt::UserRole;        // id: the plain password
 constexpr int TagId2Role = Qt::UserRole + 1;   // id_2: the credential id
 constexpr int ImageRole = Qt::UserRole + 2;
 constexpr int DescriptionRole = Qt::UserRole + 3;
+constexpr int KeyIdRole = Qt::UserRole + 4;
 
 // Rows share one height, so a description keeps to one line in its column;
 // a pilcrow marks each line break.
@@ -81,5 +82,12 @@ void setRowImage(QTreeWidgetItem* row, int imageIndex) {
     row->setData(UserColumn, ImageRole, imageIndex);
     row->setIcon(UserColumn, imageIcon(imageIndex));
 }
+
+void setRowKeyFile(QTreeWidgetItem* row, const QString& keyId, const QString& path) {
+    row->setData(UserColumn, KeyIdRole, keyId);
+    row->setText(KeyFileColumn, path);
+}
+
+QString rowKeyId(const QTreeWidgetItem* row) { return row->data(UserColumn, KeyIdRole).toString(); }
 
 }  // namespace credentials

@@ -9,8 +9,10 @@ class QTreeWidgetItem;
 // Password column, which may show a mask.
 namespace credentials {
 
-enum Column { UserColumn = 0, PasswordColumn = 1, UrlColumn = 2, DescriptionColumn = 3 };
+enum Column { UserColumn = 0, PasswordColumn = 1, UrlColumn = 2, DescriptionColumn = 3, KeyFileColumn = 4 };
 inline constexpr int ColumnCount = 4;
+// Search results carry one more column: the key file's place in the tree.
+inline constexpr int ResultColumnCount = 5;
 
 // Written when a row is created while passwords are hidden.
 inline const QString newRowMask = QStringLiteral("*******");
@@ -44,6 +46,10 @@ void setRowDescription(QTreeWidgetItem* row, const QString& description);
 
 // Index into the 16x16 image list: the grey star (30) or the orange one (31).
 int rowImage(const QTreeWidgetItem* row);
+
+// The key file a search result belongs to, and its path shown in the row.
+void setRowKeyFile(QTreeWidgetItem* row, const QString& keyId, const QString& path);
+QString rowKeyId(const QTreeWidgetItem* row);
 void setRowImage(QTreeWidgetItem* row, int imageIndex);
 
 }  // namespace credentials

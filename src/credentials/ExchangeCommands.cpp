@@ -4,6 +4,7 @@
 #include "credentials/CredentialPanel.h"
 
 #include "credentials/CredentialListView.h"
+#include "credentials/CredentialSearch.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
@@ -41,15 +42,30 @@ void refuseFile() {
 // The list a chooser was opened over is gone if the session ended meanwhile.
 void CredentialPanel::Exporttofilekfd1Click() {
     const store::SessionTicket ticket;
+    const QString keyId = targetKeyId();
+    if (showingResults() && keyId.isEmpty()) return;
     const std::optional<QString> name = ui::chooseSaveFile();
     if (!name || store::isBlank(*name) || !ticket.valid()) return;
-    genpwdfile(withExchangeExtension(*name));
+    // Results show rows of many key files: the selected row's key file goes
+    // out whole, as listed in the store.
+    if (showingResults())
+        exportKeyFile(withExchangeExtension(*name), keyId);
+    else
+        genpwdfile(withExchangeExtension(*name));
 }
 
 void CredentialPanel::Importfromfilekfd1Click() {
     const store::SessionTicket ticket;
+    if (targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
     if (name && ticket.valid()) loadPwdFile(*name);
+}
+
+void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {
+    std::vector<store::ExchangeRecord> records;
+    for (const store::Credential& c : store::readCredentials(store::Session::instance().userName(), keyId))
+        records.push_back({c.user, c.password, c.url, c.description});
+    store::writeExchangeFile(fileName, records);
 }
 
 void CredentialPanel::genpwdfile(const QString& fileName) {
@@ -65,15 +81,26 @@ void CredentialPanel::genpwdfile(const QString& fileName) {
 }
 
 void CredentialPanel::loadPwdFile(const QString& fileName) {
-    if (!QFile::exists(fileName)) return;
+    const QString keyId = targetKeyId();
+    if (!QFile::exists(fileName) || keyId.isEmpty()) return;
     std::vector<store::Credential> entries;
     QStringList ids;
     try {
         entries = store::readExchangeCredentials(fileName);
         // All records in one transaction: a failure stores none of them.
-        ids = store::insertEntries(store::Session::instance().userName(), keyId_, entries);
+        ids = store::insertEntries(store::Session::instance().userName(), keyId, entries);
     } catch (const std::exception&) {
         refuseFile();
+        return;
+    }
+    if (index_)
+        for (size_t i = 0; i < entries.size(); ++i) {
+            store::Credential stored = entries[i];
+            stored.id = ids.at(qsizetype(i));
+            index_->add(keyId, stored);
+        }
+    if (showingResults()) {
+        refreshResults();
         return;
     }
     const bool hidden = passwordsHidden();

@@ -15,6 +15,8 @@ QString generatorAlphabet(const CharacterClasses& classes) {
     if (classes.uppercase) alphabet += QStringLiteral("AZERTYUIOPQSDFGHJKLMWXCVBN");
     // The caption of the box names "$" and "?", the set holds neither.
     if (classes.symbols) alphabet += QStringLiteral("@#%!\u00A7:;.,/*-_\"&");
+    if (classes.leaveOutLookAlikes)
+        for (QChar c : lookAlikes) alphabet.remove(c);
     return alphabet;
 }
 

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class StrengthBar;
 namespace ui {
 class BottomPanel;
 class FlatButton;
@@ -30,6 +31,9 @@ public:
     // Shows the dialog over `owner`; "Add" hands the typed credential to
     // `add`, which stores it (an error keeps the dialog open), then hides.
     void startNew(const QWidget* owner, std::function<void(const NewCredential&)> add);
+    // "Edit Credentials": the dialog filled with a credential's values; its
+    // main button hands all four fields back to `apply`.
+    void startEdit(const QWidget* owner, const NewCredential& current, std::function<void(const NewCredential&)> apply);
     // Hides the dialog; what was typed is dropped.
     void cancel();
 
@@ -40,6 +44,7 @@ public:
     QCheckBox* clower = nullptr;
     QCheckBox* cupper = nullptr;
     QCheckBox* csymb = nullptr;
+    QCheckBox* clookalike = nullptr;
     ui::FlatButton* spgen = nullptr;
     QLabel* ImgPwd = nullptr;
     QLabel* Label5 = nullptr;
@@ -50,6 +55,8 @@ public:
     QLabel* Label2 = nullptr;
     QLineEdit* edtpwd = nullptr;
     ui::FlatButton* sppaste = nullptr;
+    QLabel* lblstrength = nullptr;
+    StrengthBar* strengthBar = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* edturl = nullptr;
     ui::FlatButton* SpeedButton2 = nullptr;
@@ -76,6 +83,10 @@ private:
     QCheckBox* addClass(const char* name, const char* caption, int top, bool checked);
     QLineEdit* addField(const char* name, const char* caption, int top, QLabel** label);
     ui::FlatButton* addPasteButton(const char* name, int top, QLineEdit* field);
+    void start(const QWidget* owner, std::function<void(const NewCredential&)> done);
+    void updateStrength();
 
     std::function<void(const NewCredential&)> add_;
+    QString generated_;
+    int generatedAlphabetSize_ = 0;
 };

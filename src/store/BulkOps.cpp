@@ -84,19 +84,6 @@ std::vector<Credential> readCredentials(const QString& userName, const QString& 
     return credentials;
 }
 
-QHash<QString, std::vector<Credential>> readAccountCredentials(const QString& userName) {
-    const FieldCipher cipher = sessionCipher();
-    Connection connection = detail::openStore();
-    Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
-                                    QStringLiteral(", parent_id FROM data WHERE user_id = ? ORDER BY rowid"));
-    const int parentColumn = query.columnCount() - 1;
-    QHash<QString, std::vector<Credential>> byKeyFile;
-    query.forEach({userName}, [&](const Statement& row) {
-        byKeyFile[row.column(parentColumn)].push_back(credentialAt(row, cipher));
-    });
-    return byKeyFile;
-}
-
 void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, const QStringList& removedKeyIds) {
     const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();

@@ -19,9 +19,6 @@ std::vector<StoredKey> readKeys(const QString& userName);
 
 // Credentials of one key file in stored order, deciphered.
 std::vector<Credential> readCredentials(const QString& userName, const QString& keyId);
-// Every credential of the account in one pass, by parent_id as stored, each
-// key file's list in stored order, deciphered.
-QHash<QString, std::vector<Credential>> readAccountCredentials(const QString& userName);
 
 // Replaces every folders and keys row of the account by `rows` and removes the
 // credentials of the key files named in `removedKeyIds`.

@@ -3,6 +3,7 @@
 #include "tree/TreeNodes.h"
 #include "ui/Icons.h"
 
+#include <QKeySequence>
 #include <QMenu>
 
 namespace {
@@ -47,6 +48,9 @@ TreeMenu::TreeMenu(QWidget* owner) : QObject(owner) {
     N5 = addSeparator(popcat, "N5");
     Expandall1 = addItem(popcat, "Expandall1", "Expand all folders", ExpandAll);
     Collapseallfolders1 = addItem(popcat, "Collapseallfolders1", "Collapse all folders", CollapseAll);
+    N16 = addSeparator(popcat, "N16");
+    Favourites1 = addItem(popcat, "Favourites1", "Favourites", StarOrange);
+    Favourites1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void TreeMenu::buildColourMenu() {

@@ -37,6 +37,8 @@ public:
     QAction* N5 = nullptr;
     QAction* Expandall1 = nullptr;
     QAction* Collapseallfolders1 = nullptr;
+    QAction* N16 = nullptr;
+    QAction* Favourites1 = nullptr;
 
     QAction* Normal1 = nullptr;
     QAction* N2 = nullptr;

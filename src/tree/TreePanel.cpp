@@ -98,6 +98,7 @@ void TreePanel::connectMenu() {
     };
     for (const auto& [action, handler] : handlers)
         ui::connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    connect(m->Favourites1, &QAction::triggered, this, &TreePanel::favouritesRequested);
     ui::connectGuarded(treecat_, &QTreeWidget::itemDoubleClicked, this, [this] { treecatDblClick(); });
 }
 

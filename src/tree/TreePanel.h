@@ -79,6 +79,8 @@ signals:
     void keyFilesRemoved(const QStringList& keyIds);
     // "Add new entry" on the key file just opened.
     void newEntryRequested();
+    // "Favourites": every favourite of the account, listed as search results.
+    void favouritesRequested();
 
 private:
     void connectMenu();

@@ -71,6 +71,9 @@ private slots:
             {"N12", "", -1, {}},
             {"Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import, {}},
             {"Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export, {}},
+            {"N15", "", -1, {}},
+            {"Editentry1", "Edit entry", ui::img::RenameField, QKeySequence(Qt::CTRL | Qt::Key_E)},
+            {"Openaddress1", "Open address", ui::img::BlueArrow, QKeySequence(Qt::CTRL | Qt::Key_U)},
         };
         const QList<Expected> copy{
             {"Username1", "Username", ui::img::BlueArrow, {}},
@@ -110,7 +113,8 @@ private slots:
 
     void menuShowsItemsBySelection() {
         listThree();
-        const QStringList selectionItems{"Copy1", "Showfulldescription1", "Editselectedline1", "Deleteselectedlines1"};
+        const QStringList selectionItems{"Copy1",      "Showfulldescription1", "Editselectedline1", "Deleteselectedlines1",
+                                         "Editentry1", "Openaddress1"};
         const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromfilekfd1", "Exporttofilekfd1"};
 
         f->openMenu();

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QVERIFY(!f->main->isEnabled());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
-        QCOMPARE(dialog->size(), QSize(315, 347));
+        QCOMPARE(dialog->size(), QSize(315, 385));  // with the look-alike option and the strength line
         dialog->spcancel->click();
         QVERIFY(!dialog->isVisible());
         QVERIFY(f->main->isEnabled());

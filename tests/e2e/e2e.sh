@@ -6,14 +6,15 @@
 #
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
-#   vault_credentials_exchange, password_change_relogin, switch_accounts.
+#   vault_credentials_exchange, password_change_relogin, switch_accounts,
+#   search_across_key_files.
 # Exit code 77: Xvfb, openbox, trayer, xdotool or sqlite3 missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
-                                          password_change_relogin switch_accounts)
+                                          password_change_relogin switch_accounts search_across_key_files)
 
 for tool in Xvfb openbox trayer xdotool sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -187,9 +188,10 @@ quit_from_tray() {
 
 # ---- the vault: tree, credential list, exchange file, account ---------------
 # Client-area places in the main window (549 x 371): the tree at the left
-# (4..170 x 4..326), the list to its right under a header, rows 18 high.
+# (4..170 x 4..326), the list to its right under the search field (22 high,
+# 4 apart) and a header, rows 18 high.
 tree_row_y() { echo $((15 + 18 * ($1 - 1))); }
-list_row_y() { echo $((32 + 18 * ($1 - 1))); }
+list_row_y() { echo $((58 + 18 * ($1 - 1))); }
 
 main_window() {
   local main
@@ -254,8 +256,8 @@ add_credential() {  # description user url
   xdotool windowactivate --sync "$add"
   click_in "$add" 158 191   # desc; then edtuser, edtpwd, edturl in focus order
   type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab Tab; type_in "$3"
-  click_in "$add" 151 124   # Generate
-  click_in "$add" 268 327   # Add
+  click_in "$add" 151 142   # Generate
+  click_in "$add" 268 365   # Add
   gone '^Add Credentials$' || fail "the credential dialog stayed after Add"
 }
 
@@ -359,7 +361,7 @@ scenario_vault_credentials_exchange() {
   expect_sql "SELECT count(*) FROM data WHERE username LIKE '%alice%' OR url LIKE '%bank%'" 0 "fields in the clear"
   step "edit its user name"
   before=$(sql "SELECT username || password FROM data")
-  list_menu 1 Up Up Up Up Right Return   # Edit selected line > Username
+  list_menu 1 Up Up Up Up Up Up Right Return   # Edit selected line > Username
   window '^Edit username$' >/dev/null || fail "the 'Edit username' prompt did not appear"
   xdotool key ctrl+a; type_in bob; xdotool key Return
   gone '^Edit username$' || fail "the 'Edit username' prompt stayed"
@@ -458,6 +460,61 @@ bob:2" "after the key file"
   [ "$(sql "SELECT * FROM keys WHERE user_id='bob' ORDER BY rowid LIMIT 1")" = "$bob_keys" ] ||
     fail "bob's first key file is no longer his own"
   expect_sql "SELECT group_concat(key_id) FROM keys WHERE user_id='bob'" "0,1" "bob's key files"
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# "Edit Credentials" on list row N: the field at y is replaced by the
+# clipboard's text, then Apply.
+paste_into_entry() {  # row field-y
+  local main edit
+  main=$(main_window)
+  click_in "$main" 250 "$(list_row_y "$1")"
+  xdotool key ctrl+e
+  edit=$(window '^Edit Credentials$') || fail "the 'Edit Credentials' dialog did not appear"
+  xdotool windowactivate --sync "$edit"
+  click_in "$edit" 150 "$2"
+  xdotool key ctrl+a ctrl+v
+  click_in "$edit" 268 365   # Apply
+  gone '^Edit Credentials$' || fail "the 'Edit Credentials' dialog stayed after Apply"
+}
+
+# Two key files with a credential each; the search finds both; a user name
+# copied from one result is pasted into the other result through "Edit
+# entry"; clearing the search lists the open key file again. Enciphering is
+# the same for the same text under one key, so kfd.db shows where each
+# pasted text went.
+scenario_search_across_key_files() {
+  local main mail_user bank_user bank_password
+  start_program
+  step "create a profile and two root key files"; create_profile "e2e user" "e2e-pass"
+  create_root_key_file Mail; create_root_key_file Bank
+  step "a credential in each key file"
+  open_key_file 1; add_credential "work mail" alice mail.example
+  open_key_file 2; add_credential "savings" alice2 bank.example
+  expect_sql "SELECT group_concat(parent_id) FROM data" "0,1" "a credential in each key file"
+  mail_user=$(sql "SELECT username FROM data WHERE parent_id='0'")
+  bank_user=$(sql "SELECT username FROM data WHERE parent_id='1'")
+  bank_password=$(sql "SELECT password FROM data WHERE parent_id='1'")
+  step "search 'ALICE' from the keyboard"
+  main=$(main_window)
+  xdotool key ctrl+f; type_in ALICE; sleep 0.5
+  step "copy the user name of the second result (Bank)"
+  list_menu 2 Down Down Right Return   # Copy > Username
+  step "paste it as the user name of the first result (Mail) with Edit entry"
+  paste_into_entry 1 254
+  expect_sql "SELECT count(*) FROM data" 2 "after the edit"
+  [ "$(sql "SELECT username FROM data WHERE parent_id='0'")" = "$bank_user" ] ||
+    fail "the Mail credential does not hold the user name copied from the Bank result"
+  [ "$(sql "SELECT username FROM data WHERE parent_id='0'")" != "$mail_user" ] || fail "the edit changed nothing"
+  expect_sql "SELECT count(*) FROM data WHERE parent_id='1' AND username='$bank_user' AND password='$bank_password'" 1 \
+    "the Bank credential after the edit"
+  step "clear the search with Escape: the open key file (Bank) is listed again"
+  xdotool key ctrl+f Escape; sleep 0.5
+  paste_into_entry 1 328   # its address becomes its own user name
+  [ "$(sql "SELECT url FROM data WHERE parent_id='1'")" = "$bank_user" ] ||
+    fail "row 1 after clearing the search is not the Bank credential"
+  for column in username password url description; do expect_hex data "$column" "after the search"; done
+  step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
 

@@ -46,17 +46,17 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("items");
         const QStringList always{"N15", "Createrootfolder1", "N1", "N3", "Addkeyfile1", "N4", "N6", "N5",
-                                 "Expandall1", "Collapseallfolders1"};
+                                 "Expandall1", "Collapseallfolders1", "N16", "Favourites1"};
         QTest::newRow("nothing") << "" << always;
         QTest::newRow("folder") << "A"
                                 << QStringList{"N15", "Createrootfolder1", "Createnewcategory1", "N1", "Foldercolor1",
                                                "N3", "Addkeyfile1", "Createsubkeyfile1", "N4", "Renamefolder1", "N6",
-                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1"};
+                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1", "N16", "Favourites1"};
         QTest::newRow("key file") << "K"
                                   << QStringList{"Openselectedkey1", "Addnewentry2", "N15", "Createrootfolder1",
                                                  "Createnewcategory1", "N1", "N3", "Addkeyfile1", "Createsubkeyfile1",
                                                  "N4", "Renamekeyfile1", "N6", "Deletekeyfile1", "N5", "Expandall1",
-                                                 "Collapseallfolders1"};
+                                                 "Collapseallfolders1", "N16", "Favourites1"};
     }
     void menuFitsTheSelection() {
         QFETCH(QString, selected);
@@ -71,7 +71,7 @@ private slots:
             {menu()->Createnewcategory1, 10}, {menu()->Foldercolor1->menuAction(), 11}, {menu()->Addkeyfile1, 16},
             {menu()->Createsubkeyfile1, 13}, {menu()->Renamefolder1, 20}, {menu()->Renamekeyfile1, 19},
             {menu()->Deletefolder1, 21},     {menu()->Deletekeyfile1, 21}, {menu()->Expandall1, 17},
-            {menu()->Collapseallfolders1, 18}, {menu()->eal1, 7}};
+            {menu()->Collapseallfolders1, 18}, {menu()->eal1, 7}, {menu()->Favourites1, 31}};
         for (const auto& [action, picture] : pictures)
             QCOMPARE(action->icon().cacheKey(), ui::img16Icon(picture).cacheKey());
     }

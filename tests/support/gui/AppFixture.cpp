@@ -9,6 +9,7 @@
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
+#include "ui/WebBrowser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,8 @@ AppFixture::AppFixture() {
     ui::testing::setChooserAnswering(true);
     ui::testing::setEndInterception(true);
     ui::testing::resetEndRequests();
+    // No test may start a real browser.
+    ui::testing::setBrowserCapture(true);
     QApplication::setQuitOnLastWindowClosed(false);
     createForms();
 }

@@ -1,0 +1,258 @@
+#include "CredentialFixture.h"
+
+#include "credentials/TFrmAddPwd.h"
+#include "tree/TreeMenu.h"
+#include "tree/TreePanel.h"
+#include "ui/Icons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace credentials;
+
+// Searching every key file of the account and listing its favourites: the
+// results take the list's place, and the list's commands act on them.
+class CredentialSearchTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CredentialFixture> f;
+    const QString bankKey = QStringLiteral("1");
+
+    QLineEdit* field() const { return f->panel->searchField(); }
+
+    // "Mail" at the root (the open key file) and "Work / Bank"; one
+    // credential in each, and one more in Mail that the searches below miss.
+    void twoKeyFiles() {
+        store::insertFolder(f->user, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("0"),
+                            QStringLiteral("Work"), QStringLiteral("0"));
+        store::insertKey(f->user, bankKey, QStringLiteral("0"), QStringLiteral("Bank"));
+        storeIn(f->keyId, QStringLiteral("Alice.Smith"), QStringLiteral("secretword"),
+                QStringLiteral("mail.example.com"), QStringLiteral("Personal inbox"));
+        storeIn(bankKey, QStringLiteral("alice"), QStringLiteral("hunter2"), QStringLiteral("https://bank.test"),
+                QStringLiteral("Savings ACCOUNT"));
+        storeIn(f->keyId, QStringLiteral("newsletter"), QStringLiteral("x"), QString(), QString());
+        f->main->loadTree();
+        f->open(f->keyId);
+    }
+
+    QString storeIn(const QString& keyId, const QString& entryUser, const QString& password, const QString& url,
+                    const QString& description, const QString& fav = QStringLiteral("0")) {
+        const QString id = store::nextFreeId(f->user, store::table::data, store::column::dataId);
+        store::insertEntry(id, f->user, keyId, entryUser, password, url, description);
+        store::setEntryFavourite(f->user, id, fav);
+        return id;
+    }
+
+    // "user @ key-file path" of every listed row.
+    QStringList listed() const {
+        QStringList rows;
+        for (int i = 0; i < f->rowCount(); ++i)
+            rows << rowUser(f->row(i)) + QStringLiteral(" @ ") + f->row(i)->text(KeyFileColumn);
+        return rows;
+    }
+
+    store::Credential storedWithId(const QString& keyId, const QString& id) const {
+        for (const store::Credential& c : store::readCredentials(f->user, keyId))
+            if (c.id == id) return c;
+        return {};
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<CredentialFixture>();
+        twoKeyFiles();
+    }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        f.reset();
+    }
+
+    void matchesUserAddressAndDescriptionNeverThePassword_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QString mail = QStringLiteral("Alice.Smith @ Mail");
+        const QString bank = QStringLiteral("alice @ Work / Bank");
+        QTest::newRow("user name, other case") << "SMITH" << QStringList{mail};
+        QTest::newRow("address") << "Example.COM" << QStringList{mail};
+        QTest::newRow("description, other case") << "account" << QStringList{bank};
+        QTest::newRow("across key files") << "Alice" << QStringList{mail, bank};
+        QTest::newRow("password") << "secretword" << QStringList{};
+        QTest::newRow("part of a password") << "hunter" << QStringList{};
+        QTest::newRow("end of one field into the next") << "compersonal" << QStringList{};
+        QTest::newRow("address into description") << "testsavings" << QStringList{};
+    }
+    void matchesUserAddressAndDescriptionNeverThePassword() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        field()->setText(text);
+        QVERIFY(f->panel->showingResults());
+        QCOMPARE(listed(), found);
+        QCOMPARE(f->list->columnCount(), ResultColumnCount);
+        QCOMPARE(f->list->headerItem()->text(KeyFileColumn), QStringLiteral("Key file"));
+        // The password column keeps its mask in a result row.
+        for (int i = 0; i < f->rowCount(); ++i) QCOMPARE(f->row(i)->text(PasswordColumn), newRowMask);
+    }
+
+    // Ctrl+F from the tree, typing filters as it goes, Escape lists the key
+    // file that was open.
+    void keyboardFindsAndEscapeReturnsToTheOpenKeyFile() {
+        f->main->showSafe();
+        f->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->main));
+        f->main->treecat->setFocus();
+        QTest::keyClick(f->main->treecat, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(field()->hasFocus());
+
+        QTest::keyClicks(field(), QStringLiteral("ali"));
+        QCOMPARE(f->rowCount(), 2);
+        QVERIFY(f->list->isVisible());
+        QTest::keyClicks(field(), QStringLiteral("ce."));
+        QCOMPARE(listed(), QStringList{QStringLiteral("Alice.Smith @ Mail")});
+
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QCOMPARE(field()->text(), QString());
+        QVERIFY(!f->panel->showingResults());
+        QCOMPARE(f->list->columnCount(), ColumnCount);
+        QCOMPARE(f->rowCount(), 2);
+        QCOMPARE(rowUser(f->row(0)), QStringLiteral("Alice.Smith"));
+        QCOMPARE(rowUser(f->row(1)), QStringLiteral("newsletter"));
+        QVERIFY(f->list->isVisible());
+    }
+
+    // With no key file open, clearing the search shows the safe again.
+    void clearingWithNoKeyFileOpenShowsTheSafe() {
+        f->main->endSession();
+        f->app.signIn(f->user, QStringLiteral("pw"));  // the safe, no key file listed
+        field()->setText(QStringLiteral("alice"));
+        QVERIFY(f->list->isVisible());
+        f->panel->clearSearch();
+        QVERIFY(f->main->imgsafe->isVisible());
+        QVERIFY(!f->list->isVisible());
+    }
+
+    // Favourite, edit, delete and Enter on a result row reach the row of
+    // its own key file, and the results follow.
+    void commandsOnAResultRowChangeTheRightStoredRow() {
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(f->rowCount(), 2);
+        f->select({1});  // alice in Work / Bank
+        const QString bankId = rowDataId(f->row(1));
+
+        f->panel->Flagasfavorite1->trigger();
+        QCOMPARE(rowImage(f->row(1)), ui::img::StarOrange);
+        QCOMPARE(storedWithId(bankKey, bankId).fav, QStringLiteral("1"));
+        QCOMPARE(f->stored().at(0).fav, QStringLiteral("0"));
+
+        QVERIFY(f->focusList());
+        QTest::keyClick(f->list, Qt::Key_Return);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hunter2"));
+
+        ui::testing::queuePromptReply(QStringLiteral("alicia"));
+        f->panel->Username2->trigger();
+        QCOMPARE(rowUser(f->row(1)), QStringLiteral("alicia"));
+        QCOMPARE(storedWithId(bankKey, bankId).user, QStringLiteral("alicia"));
+        QCOMPARE(f->stored().at(0).user, QStringLiteral("Alice.Smith"));
+        ui::testing::takePromptCaptions();
+
+        // The search remembers the change: "alice" no longer finds the row.
+        field()->setText(QStringLiteral("alicia"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("alicia @ Work / Bank")});
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("Alice.Smith @ Mail")});
+
+        field()->setText(QStringLiteral("alicia"));
+        f->select({0});
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        f->panel->Deleteselectedlines1->trigger();
+        ui::testing::takeShown();
+        QCOMPARE(f->rowCount(), 0);
+        QVERIFY(store::readCredentials(f->user, bankKey).empty());
+        QCOMPARE(int(f->stored().size()), 2);
+        field()->setText(QStringLiteral("a"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("Alice.Smith @ Mail")});
+    }
+
+    // "Add new entry" acts on the selected result's key file, and is offered
+    // only with a row selected.
+    void addNewEntryGoesToTheSelectedResultsKeyFile() {
+        field()->setText(QStringLiteral("alice"));
+        f->list->clearSelection();
+        f->openMenu();
+        QVERIFY(!f->panel->Addnewentry1->isEnabled());
+        QVERIFY(!f->panel->Importfromfilekfd1->isEnabled());
+        QVERIFY(!f->panel->Exporttofilekfd1->isEnabled());
+
+        f->select({1});
+        f->openMenu();
+        QVERIFY(f->panel->Addnewentry1->isEnabled());
+        f->panel->Addnewentry1->trigger();
+        TFrmAddPwd* dialog = forms().addPwd;
+        QVERIFY(dialog->isVisible());
+        dialog->edtuser->setText(QStringLiteral("alice2"));
+        dialog->edtpwd->setText(QStringLiteral("pw2"));
+        dialog->splog->click();
+        QVERIFY(!dialog->isVisible());
+
+        const auto bank = store::readCredentials(f->user, bankKey);
+        QCOMPARE(int(bank.size()), 2);
+        QCOMPARE(bank.at(1).user, QStringLiteral("alice2"));
+        QCOMPARE(int(f->stored().size()), 2);
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
+                                        QStringLiteral("alice2 @ Work / Bank")}));
+    }
+
+    // A key file deleted from the tree takes its rows out of the results.
+    void deletedKeyFileLeavesTheResults() {
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(f->rowCount(), 2);
+        emit f->main->treePanel()->keyFilesRemoved({bankKey});
+        QCOMPARE(listed(), QStringList{QStringLiteral("Alice.Smith @ Mail")});
+    }
+
+    // Log-off empties field and results; the next session reads its own
+    // account afresh.
+    void resultsVanishAtLogOff() {
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(f->rowCount(), 2);
+        f->main->endSession();
+        QCOMPARE(f->rowCount(), 0);
+        QCOMPARE(field()->text(), QString());
+        QVERIFY(!f->panel->showingResults());
+
+        f->app.createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(f->rowCount(), 0);
+        f->main->endSession();
+
+        // Written while alice was away: her next session's search finds it.
+        f->app.signIn(f->user, QStringLiteral("pw"));
+        storeIn(bankKey, QStringLiteral("alice-late"), QStringLiteral("p"), QString(), QString());
+        field()->setText(QStringLiteral("alice"));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
+                                        QStringLiteral("alice-late @ Work / Bank")}));
+    }
+
+    // The favourites of every key file, from the tree menu or Ctrl+B.
+    void favouritesListEveryFavouriteOfTheAccount() {
+        const QString mailFavourite = storeIn(f->keyId, QStringLiteral("m-fav"), QStringLiteral("p"), QString(),
+                                              QString(), QStringLiteral("1"));
+        storeIn(bankKey, QStringLiteral("b-fav"), QStringLiteral("p"), QString(), QString(), QStringLiteral("1"));
+        f->main->treePanel()->menu()->Favourites1->trigger();
+        QCOMPARE(listed(), (QStringList{QStringLiteral("m-fav @ Mail"), QStringLiteral("b-fav @ Work / Bank")}));
+
+        // Unflagging one leaves the list at the next showing.
+        f->select({0});
+        f->panel->Unflagfavorite1->trigger();
+        QCOMPARE(storedWithId(f->keyId, mailFavourite).fav, QStringLiteral("0"));
+        f->panel->clearSearch();
+        QVERIFY(!f->panel->showingResults());
+
+        f->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->main));
+        QTest::keyClick(f->main, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(listed(), QStringList{QStringLiteral("b-fav @ Work / Bank")});
+    }
+};
+
+QTEST_MAIN(CredentialSearchTest)
+#include "CredentialSearchTest.moc"

@@ -1,0 +1,134 @@
+#include "CredentialFixture.h"
+
+#include "credentials/TFrmAddPwd.h"
+#include "credentials/WebAddress.h"
+#include "ui/WebBrowser.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace credentials;
+
+// "Edit entry" and "Open address" on the selected credential.
+class EntryCommandsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CredentialFixture> f;
+
+private slots:
+    void init() { f = std::make_unique<CredentialFixture>(); }
+    void cleanup() {
+        QVERIFY(AppFixture::answersUsedUp());
+        f.reset();
+    }
+
+    // Ctrl+E fills the dialog from the row; Apply writes the four fields of
+    // that row only, and the dialog is "Add Credentials" again next time.
+    void editEntryChangesExactlyTheFourFieldsOfItsRow() {
+        f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"), QStringLiteral("ua"), QStringLiteral("da"));
+        const QString id = f->storeEntry(QStringLiteral("b"), QStringLiteral("pb"), QStringLiteral("ub"),
+                                         QStringLiteral("db1\r\ndb2"), QStringLiteral("1"));
+        f->storeEntry(QStringLiteral("c"), QStringLiteral("pc"), QStringLiteral("uc"), QStringLiteral("dc"));
+        f->open(f->keyId);
+        const auto before = f->stored();
+
+        f->select({1});
+        QVERIFY(f->focusList());
+        QTest::keyClick(f->list, Qt::Key_E, Qt::ControlModifier);
+        TFrmAddPwd* dialog = forms().addPwd;
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Credentials"));
+        QCOMPARE(dialog->edtuser->text(), QStringLiteral("b"));
+        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("pb"));
+        QCOMPARE(dialog->edturl->text(), QStringLiteral("ub"));
+        QCOMPARE(dialog->desc->toPlainText(), QStringLiteral("db1\ndb2"));
+
+        dialog->edtuser->setText(QStringLiteral(" b2 "));
+        dialog->edtpwd->setText(QStringLiteral("pb2"));
+        dialog->edturl->setText(QString());
+        dialog->desc->setPlainText(QStringLiteral("new\nlines"));
+        dialog->splog->click();
+        QVERIFY(!dialog->isVisible());
+
+        const auto after = f->stored();
+        QCOMPARE(int(after.size()), 3);
+        const store::Credential edited = after.at(1);
+        QCOMPARE(edited.id, id);
+        QCOMPARE(edited.user, QStringLiteral(" b2 "));
+        QCOMPARE(edited.password, QStringLiteral("pb2"));
+        QCOMPARE(edited.url, QString());
+        QCOMPARE(edited.description, QStringLiteral("new\r\nlines"));
+        QCOMPARE(edited.fav, QStringLiteral("1"));
+        for (int i : {0, 2}) {
+            QCOMPARE(after.at(i).user, before.at(i).user);
+            QCOMPARE(after.at(i).password, before.at(i).password);
+            QCOMPARE(after.at(i).url, before.at(i).url);
+            QCOMPARE(after.at(i).description, before.at(i).description);
+        }
+        QCOMPARE(rowUser(f->row(1)), QStringLiteral(" b2 "));
+        QCOMPARE(rowPassword(f->row(1)), QStringLiteral("pb2"));
+        QCOMPARE(f->row(1)->text(PasswordColumn), hiddenMask);
+        QCOMPARE(rowDescription(f->row(1)), QStringLiteral("new\r\nlines"));
+
+        f->panel->Addnewentry1->trigger();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
+        QCOMPARE(dialog->splog->text(), QStringLiteral("Add"));
+        QCOMPARE(dialog->edtuser->text(), QString());
+        dialog->cancel();
+    }
+
+    void editEntryKeepsTheDialogsChecks() {
+        f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"));
+        f->open(f->keyId);
+        f->select({0});
+        f->panel->Editentry1->trigger();
+        TFrmAddPwd* dialog = forms().addPwd;
+        dialog->edtpwd->setText(QStringLiteral("  "));
+        dialog->splog->click();
+        QCOMPARE(shownTitlesAndTexts(),
+                 QStringList{QStringLiteral("Information / You must at least enter a username and password !")});
+        QVERIFY(dialog->isVisible());
+        dialog->spcancel->click();
+        QCOMPARE(f->stored().at(0).password, QStringLiteral("pa"));
+    }
+
+    void openAddress_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("opened");  // empty: nothing opened
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no scheme") << "www.example.com/login?x=1" << "https://www.example.com/login?x=1" << false;
+        QTest::newRow("blanks around") << "  example.org  " << "https://example.org" << false;
+        QTest::newRow("port, no scheme") << "example.com:8443/app" << "https://example.com:8443/app" << false;
+        QTest::newRow("http") << "http://intranet.test/a" << "http://intranet.test/a" << false;
+        QTest::newRow("scheme in capitals") << "HTTPS://example.com/A" << "https://example.com/A" << false;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("blank") << "   " << "" << false;
+        QTest::newRow("file url") << "file:///etc/passwd" << "" << true;
+        QTest::newRow("file, one slash") << "file:/etc/passwd" << "" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << "" << true;
+        QTest::newRow("ftp") << "ftp://files.example.com" << "" << true;
+        QTest::newRow("mailto") << "mailto:someone@example.com" << "" << true;
+        QTest::newRow("windows path") << "C:\\Windows\\system32\\calc.exe" << "" << true;
+        QTest::newRow("local path") << "/etc/passwd" << "" << true;
+        QTest::newRow("web scheme, no host") << "https:///etc/passwd" << "" << true;
+    }
+    void openAddress() {
+        QFETCH(QString, stored);
+        QFETCH(QString, opened);
+        QFETCH(bool, refused);
+        f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"), stored);
+        f->open(f->keyId);
+        f->select({0});
+        QVERIFY(f->focusList());
+        QTest::keyClick(f->list, Qt::Key_U, Qt::ControlModifier);
+
+        const QList<QUrl> urls = ui::testing::takeOpenedAddresses();
+        QCOMPARE(urls.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty()) QCOMPARE(urls.at(0).toString(), opened);
+        const QStringList shown = shownTitlesAndTexts();
+        QCOMPARE(shown.size(), refused ? 1 : 0);
+        if (refused) QVERIFY(shown.at(0).startsWith(QStringLiteral("Open address / ")));
+    }
+};
+
+QTEST_MAIN(EntryCommandsTest)
+#include "EntryCommandsTest.moc"
