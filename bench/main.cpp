@@ -2,6 +2,7 @@
 // results need on this machine, for N = 10,000 and 100,000, and prints a table
 // of both with their ratios after Google Benchmark's own report.
 #include "Pairs.h"
+#include "SearchBenchmarks.h"
 #include "StoreBenchmarks.h"
 #include "WidgetBenchmarks.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     bench::registerWidgetBenchmarks();
     try {
         for (int n : bench::sizes()) bench::checkStoreFloors(n);
+        bench::registerSearchBenchmarks();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

@@ -1,10 +1,12 @@
 #include "CredentialFixture.h"
 
 #include "credentials/TFrmAddPwd.h"
+#include "store/ExchangeFile.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/Icons.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -199,6 +201,30 @@ private slots:
         QCOMPARE(int(f->stored().size()), 2);
         QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
                                         QStringLiteral("alice2 @ Work / Bank")}));
+    }
+
+    // Export writes the selected result's whole key file, not the results;
+    // import lands in that key file and shows up in the results.
+    void exportAndImportActOnTheSelectedResultsKeyFile() {
+        storeIn(bankKey, QStringLiteral("other"), QStringLiteral("po"), QString(), QString());
+        field()->setText(QStringLiteral("alice"));
+        f->select({1});  // alice in Work / Bank
+        const QString file = f->app.folder() + QStringLiteral("bank.kfd");
+        ui::testing::queueChooserReply(file);
+        f->panel->Exporttofilekfd1->trigger();
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const std::vector<store::ExchangeRecord> records = store::readExchangeFile(written.readAll());
+        QCOMPARE(int(records.size()), 2);
+        QCOMPARE(records.at(0).user, QStringLiteral("alice"));
+        QCOMPARE(records.at(1).user, QStringLiteral("other"));
+
+        ui::testing::queueChooserReply(file);
+        f->panel->Importfromfilekfd1->trigger();
+        QCOMPARE(int(store::readCredentials(f->user, bankKey).size()), 4);
+        QCOMPARE(int(f->stored().size()), 2);
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
+                                        QStringLiteral("alice @ Work / Bank")}));
     }
 
     // A key file deleted from the tree takes its rows out of the results.
