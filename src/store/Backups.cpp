@@ -50,10 +50,15 @@ std::vector<NamedBackup> namedBackups() {
     return found;
 }
 
+// After the last backup of the same second, even when rotation has removed
+// the first ones: a freed plain name would sort before the later ones.
 QString freeName(const QDir& folder, const QDateTime& now) {
     const QString stamp = now.toString(stampFormat);
-    QString name = QStringLiteral("kfd-%1.db").arg(stamp);
-    for (int index = 2; folder.exists(name); ++index) name = QStringLiteral("kfd-%1-%2.db").arg(stamp).arg(index);
+    int lastIndex = 0;
+    for (const NamedBackup& named : namedBackups())
+        if (named.backup.takenAt.toString(stampFormat) == stamp) lastIndex = std::max(lastIndex, named.sameSecondIndex);
+    const QString name = lastIndex == 0 ? QStringLiteral("kfd-%1.db").arg(stamp)
+                                        : QStringLiteral("kfd-%1-%2.db").arg(stamp).arg(lastIndex + 1);
     return folder.filePath(name);
 }
 

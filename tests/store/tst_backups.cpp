@@ -86,6 +86,12 @@ private slots:
         // The "-3" copy is the last one taken in that second: alice and the five added before it.
         QCOMPARE(test::tableRows(listBackups()[1].path, QStringLiteral("users")).size(), 6);
 
+        // Rotation frees the plain name of that second; a later copy must
+        // still sort as the latest of it, or the next rotation drops it.
+        backUpDatabase(2, noon);
+        backUpDatabase(2, noon);
+        QCOMPARE(backupNames(), (QStringList{"kfd-2026-12-16T00-00-01.db", "kfd-2026-12-15T12-00-00-5.db"}));
+
         backUpDatabase(2, noon.addDays(5));
         QCOMPARE(backupNames(), (QStringList{"kfd-2026-12-20T12-00-00.db", "kfd-2026-12-16T00-00-01.db"}));
     }
