@@ -10,6 +10,8 @@
 #include "app/TFrmCat.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
+#include "app/VaultBackup.h"
+#include "app/VaultGuards.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/TFrmAddPwd.h"
 #include "credentials/TFrmDesc.h"
@@ -71,13 +73,18 @@ void wireAccount(Forms& f) {
     QObject::connect(main, &TFrmMain::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
     QObject::connect(main, &TFrmMain::categoriesRequested, f.categories, &QWidget::show);
     f.account->setCountdown(f.deleteConfirm);
-    f.deleteConfirm->setAccountDeletion([main] {
+    f.deleteConfirm->setAccountDeletion([f] {
         // Rows a running write-back pass wrote after the deletion would
         // outlive the account.
-        main->waitForWorkers();
+        f.main->waitForWorkers();
+        if (!app::backUpBeforeVaultChange()) {
+            f.deleteConfirm->cancel();
+            return;
+        }
         store::deleteAccount(store::Session::instance().userName());
     });
     QObject::connect(f.account, &TFrmAccount::passwordChangeRequested, f.changePwd, [f](const QString& password) {
+        if (!app::backUpBeforeVaultChange()) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
     });
@@ -99,8 +106,11 @@ void wireDialogs(Forms& f) {
     f.addFolder->setColourMenu(f.main->treePanel()->menu()->Foldercolor1);
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
     QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings,
-                     [f] { app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); }); });
+    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings, [f] {
+        if (!app::backUpBeforeVaultChange()) return;
+        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+    });
+    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed
@@ -160,6 +170,8 @@ void createForms() {
     wireDialogs(f);
     wireSessionEnd(f);
     registerShutdownWait();
+    auto* guards = new app::VaultGuards(f.main);
+    QObject::connect(f.settings, &TFrmSet::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
 void destroyForms() {

@@ -61,7 +61,9 @@ void CredentialPanel::Exporttofilekfd1Click() {
 void CredentialPanel::Importfromfilekfd1Click() {
     const store::SessionTicket ticket;
     const std::optional<QString> name = ui::chooseOpenFile();
-    if (name && ticket.valid()) loadPwdFile(*name);
+    if (!name || !ticket.valid()) return;
+    if (beforeImport_ && !beforeImport_()) return;
+    loadPwdFile(*name);
 }
 
 void CredentialPanel::genpwdfile(const QString& fileName) {
