@@ -9,6 +9,7 @@
 #include "app/TFrmAbout.h"
 #include "app/TFrmCat.h"
 #include "app/TFrmMain.h"
+#include "app/TFrmRestore.h"
 #include "app/TFrmSet.h"
 #include "app/VaultBackup.h"
 #include "app/VaultGuards.h"
@@ -16,6 +17,7 @@
 #include "credentials/TFrmAddPwd.h"
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
+#include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "tree/TFrmAddFolder.h"
@@ -109,6 +111,12 @@ void wireDialogs(Forms& f) {
     QObject::connect(f.settings, &TFrmSet::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
         app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+    });
+    QObject::connect(f.settings, &TFrmSet::restoreRequested, f.settings, [f] {
+        if (!app::backUpBeforeVaultChange()) return;
+        TFrmRestore chooser(f.settings);
+        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
+                            [&chooser] { return chooser.choose(store::listBackups()); });
     });
     f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }

@@ -40,6 +40,7 @@ TFrmSet::TFrmSet(QWidget* parent)
 
     // The window grows to fit the group in the face and scale in use.
     guardSettings = new GuardSettingsGroup(this);
+    guardSettings->ensurePolished();  // the style's metrics decide the rows' heights
     guardSettings->setGeometry(8, 104, 272, guardSettings->sizeHint().height());
     connect(guardSettings, &GuardSettingsGroup::restoreRequested, this, &TFrmSet::restoreRequested);
     const int bottomTop = guardSettings->geometry().bottom() + 7;

@@ -8,6 +8,7 @@
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
 #include "app/TFrmMain.h"
+#include "app/TFrmRestore.h"
 #include "app/TFrmSet.h"
 #include "app/VaultGuards.h"
 #include "credentials/CredentialFixture.h"
@@ -32,7 +33,9 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSettings>
@@ -388,6 +391,50 @@ private slots:
         const std::vector<store::Backup> backups = store::listBackups();
         QCOMPARE(backups.size(), size_t(2));
         QCOMPARE(store::test::databaseRows(backups.front().path), before);
+    }
+
+    // "Restore a backup" lists the backups with time and size, newest first,
+    // backs up what is there now, and after the countdown puts the chosen
+    // one in place of the database.
+    void restoringABackupBringsBackExactlyItsAccounts() {
+        app->createProfile(kAnn, kPassword);  // the day's backup: ann alone
+        const store::Backup daily = store::listBackups().front();
+        forms().main->endSession();
+        app->createProfile(QStringLiteral("bob"), QStringLiteral("b"));
+        forms().main->endSession();
+        const QStringList withBob = store::test::databaseRows(app->databaseFile());
+
+        QStringList shownTimes;
+        whenIdle([&shownTimes, daily] {
+            TFrmDelete* countdown = forms().deleteConfirm;
+            for (int n = 0; n < 10; ++n) countdown->TimerTimer();
+            whenIdle([&shownTimes, daily] {
+                auto* chooser = forms().settings->findChild<TFrmRestore*>();
+                QVERIFY(chooser && chooser->isVisible());
+                // A failed check below still lets the import go on.
+                const auto leave = qScopeGuard([chooser] { chooser->cancelButton->click(); });
+                QTreeWidget* list = chooser->backupList;
+                for (int i = 0; i < list->topLevelItemCount(); ++i) shownTimes << list->topLevelItem(i)->text(0);
+                QTreeWidgetItem* dailyRow = list->topLevelItem(list->topLevelItemCount() - 1);
+                QCOMPARE(dailyRow->text(1), QLocale().formattedDataSize(daily.size));
+                list->setCurrentItem(dailyRow);
+                chooser->restoreButton->click();
+            }, 20);
+            // The countdown ends; the list of backups opens next.
+            countdown->spok->click();
+        });
+        forms().settings->findChild<QPushButton*>(QStringLiteral("restoreBackup"))->click();
+
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Success"));
+        QCOMPARE(shownTimes.size(), 2);  // the one taken before restoring, then the day's
+        QCOMPARE(shownTimes.back(), QLocale().toString(daily.takenAt, QLocale::ShortFormat));
+        QCOMPARE(store::test::databaseRows(app->databaseFile()), store::test::databaseRows(daily.path));
+        QCOMPARE(store::test::tableRows(app->databaseFile(), QStringLiteral("users")).size(), 1);
+        QCOMPARE(store::test::databaseRows(store::listBackups().front().path), withBob);
+        app->signIn(kAnn, kPassword);
+        QVERIFY(sessionOpen());
     }
 
     // The setting for the number of backups is what rotation keeps.
