@@ -43,9 +43,10 @@ void exportDatabase() {
                     ui::Icon::Information);
 }
 
-void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase) {
+void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase,
+                    const std::function<std::optional<QString>()>& chooseFile) {
     if (!confirmedByCountdown(countdown)) return;
-    const std::optional<QString> file = ui::chooseOpenFile();
+    const std::optional<QString> file = chooseFile ? chooseFile() : ui::chooseOpenFile();
     if (!file) return;
     letGoOfDatabase();
     try {

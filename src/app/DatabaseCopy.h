@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 class TFrmDelete;
 
@@ -11,6 +13,8 @@ void exportDatabase();
 // "Import Korvane DB": after the countdown, replaces the database by a file
 // the user chooses. `letGoOfDatabase` runs first: whatever still works on the
 // old file (an open session, a write-back pass, a password change) ends.
-void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase);
+// `chooseFile` asks for the file (the file chooser unless given).
+void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase,
+                    const std::function<std::optional<QString>()>& chooseFile = {});
 
 }  // namespace app

@@ -10,11 +10,15 @@
 #include "app/TFrmAbout.h"
 #include "app/TFrmCat.h"
 #include "app/TFrmMain.h"
+#include "app/TFrmRestore.h"
 #include "app/TFrmSet.h"
+#include "app/VaultBackup.h"
+#include "app/VaultGuards.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/TFrmAddPwd.h"
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
+#include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "tree/TFrmAddFolder.h"
@@ -73,13 +77,18 @@ void wireAccount(Forms& f) {
     QObject::connect(main, &TFrmMain::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
     QObject::connect(main, &TFrmMain::categoriesRequested, f.categories, &QWidget::show);
     f.account->setCountdown(f.deleteConfirm);
-    f.deleteConfirm->setAccountDeletion([main] {
+    f.deleteConfirm->setAccountDeletion([f] {
         // Rows a running write-back pass wrote after the deletion would
         // outlive the account.
-        main->waitForWorkers();
+        f.main->waitForWorkers();
+        if (!app::backUpBeforeVaultChange()) {
+            f.deleteConfirm->cancel();
+            return;
+        }
         store::deleteAccount(store::Session::instance().userName());
     });
     QObject::connect(f.account, &TFrmAccount::passwordChangeRequested, f.changePwd, [f](const QString& password) {
+        if (!app::backUpBeforeVaultChange()) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
     });
@@ -105,8 +114,17 @@ void wireDialogs(Forms& f) {
     QObject::connect(f.addPwd->clookalike, &QCheckBox::toggled, f.addPwd,
                      [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
     QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings,
-                     [f] { app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); }); });
+    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings, [f] {
+        if (!app::backUpBeforeVaultChange()) return;
+        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+    });
+    QObject::connect(f.settings, &TFrmSet::restoreRequested, f.settings, [f] {
+        if (!app::backUpBeforeVaultChange()) return;
+        TFrmRestore chooser(f.settings);
+        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
+                            [&chooser] { return chooser.choose(store::listBackups()); });
+    });
+    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed
@@ -166,6 +184,8 @@ void createForms() {
     wireDialogs(f);
     wireSessionEnd(f);
     registerShutdownWait();
+    auto* guards = new app::VaultGuards(f.main);
+    QObject::connect(f.settings, &TFrmSet::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
 void destroyForms() {

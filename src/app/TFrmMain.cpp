@@ -325,6 +325,10 @@ void TFrmMain::Logoff1Click() {
             QStringLiteral(" from the database, are you sure ?"),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer == ui::Answer::No) return;
+    logOff();
+}
+
+void TFrmMain::logOff() {
     endSession();
     hideToTray();
 }

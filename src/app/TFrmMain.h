@@ -43,6 +43,9 @@ public:
     // Ends the session: every window bound to it lets go, running workers
     // are waited for, the key is wiped.
     void endSession();
+    // What "Logoff" does once confirmed: ends the session and hides the
+    // window into the tray (or shows the sign-in window where none exists).
+    void logOff();
     // Serves a running write-back pass or password change until it has ended.
     void waitForWorkers();
 

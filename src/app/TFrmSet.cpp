@@ -1,6 +1,7 @@
 #include "app/TFrmSet.h"
 
 #include "app/AutoStart.h"
+#include "app/GuardSettingsGroup.h"
 #include "app/Settings.h"
 #include "ui/BottomPanel.h"
 #include "ui/Guard.h"
@@ -37,8 +38,16 @@ TFrmSet::TFrmSet(QWidget* parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(146, 66, 135, 32);
 
+    // The window grows to fit the group in the face and scale in use.
+    guardSettings = new GuardSettingsGroup(this);
+    guardSettings->ensurePolished();  // the style's metrics decide the rows' heights
+    guardSettings->setGeometry(8, 104, 272, guardSettings->sizeHint().height());
+    connect(guardSettings, &GuardSettingsGroup::restoreRequested, this, &TFrmSet::restoreRequested);
+    const int bottomTop = guardSettings->geometry().bottom() + 7;
+    setFixedSize(288, bottomTop + 41);
+
     auto* bottom = new ui::BottomPanel(this);
-    bottom->setGeometry(0, 104, 288, 41);
+    bottom->setGeometry(0, bottomTop, 288, 41);
     Button1 = new QPushButton(QStringLiteral("Apply"), bottom);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(182, 8, 99, 27);
@@ -50,6 +59,7 @@ TFrmSet::TFrmSet(QWidget* parent)
 
 void TFrmSet::FormShow() {
     startup->setChecked(app::isAutoStart(app::autoStartName));
+    guardSettings->load(app::GuardSettings::read());
 }
 
 void TFrmSet::Button1Click() {
@@ -58,6 +68,9 @@ void TFrmSet::Button1Click() {
     else
         app::removeAutoStart(app::autoStartName);
     app::writeTraySetting(ctray->isChecked());
+    const app::GuardSettings guard = guardSettings->values();
+    guard.write();
+    emit guardSettingsApplied(guard);
     hide();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/GuardSettings.h"
 #include "ui/Form.h"
 
 class QCheckBox;
 class QPushButton;
+class GuardSettingsGroup;
 
-// "Configuration": start with the session, close to the tray, and the two
-// whole-database copies.
+// "Configuration": start with the session, close to the tray, the two
+// whole-database copies, and below them the protection settings.
 class TFrmSet : public ui::Form {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     QPushButton* BitBtn2 = nullptr;  // "Export Korvane DB"
     QPushButton* BitBtn1 = nullptr;  // "Import Korvane DB"
     QPushButton* Button1 = nullptr;  // "Apply"
+    GuardSettingsGroup* guardSettings = nullptr;
 
     // The stored close-to-tray choice, read when the sign-in window shows.
     void loadTraySetting();
@@ -31,6 +34,8 @@ signals:
     void closeToTrayChanged(bool toTray);
     void exportRequested();
     void importRequested();
+    void restoreRequested();
+    void guardSettingsApplied(const app::GuardSettings& settings);
 
 protected:
     void FormShow() override;

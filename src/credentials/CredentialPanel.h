@@ -44,6 +44,9 @@ public:
         descriptionViewer_ = showDescription;
     }
 
+    // Asked before an exchange file is imported; false stops the import.
+    void setBeforeImport(std::function<bool()> beforeImport) { beforeImport_ = std::move(beforeImport); }
+
     // The key file whose credentials are listed, and into which new ones go.
     void setCurrentKeyId(const QString& keyId) { keyId_ = keyId; }
     QString currentKeyId() const { return keyId_; }
@@ -174,6 +177,7 @@ private:
     TFrmAddPwd* addDialog_ = nullptr;
     TFrmDesc* descriptionEditor_ = nullptr;
     TFrmShowDesc* descriptionViewer_ = nullptr;
+    std::function<bool()> beforeImport_;
     QString keyId_;
     CredentialListView* lstpwd_;
     QMenu* poplst_ = nullptr;

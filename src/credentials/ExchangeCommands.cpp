@@ -58,7 +58,9 @@ void CredentialPanel::Importfromfilekfd1Click() {
     const store::SessionTicket ticket;
     if (targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
-    if (name && ticket.valid()) loadPwdFile(*name);
+    if (!name || !ticket.valid()) return;
+    if (beforeImport_ && !beforeImport_()) return;
+    loadPwdFile(*name);
 }
 
 void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {

@@ -2,15 +2,10 @@
 
 #include <QString>
 
-class QMimeData;
-
-// Every credential field copied to the clipboard goes through here, marked
-// as a secret so that clipboard managers and the system's clipboard history
-// leave it out.
+// Every credential field copied to the clipboard goes through here: marked
+// as a secret, and taken off again by the clipboard guard.
 namespace credentials {
 
-// The text plus the platform's "do not keep" markers.
-QMimeData* secretMimeData(const QString& text);
 void copySecret(const QString& text);
 
 }  // namespace credentials

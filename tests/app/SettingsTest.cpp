@@ -1,16 +1,23 @@
 #include "app/AutoStart.h"
+#include "app/InactivityLock.h"
 #include "app/Settings.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmSet.h"
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/gui/AppFixture.h"
+#include "ui/ClipboardGuard.h"
 #include "ui/Process.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +123,80 @@ private slots:
 
         forms().main->close();  // not to the tray any more: the program ends
         QCOMPARE(ui::testing::endRequests(), 1);
+    }
+
+    // The protection settings live in config.ini's "guard" section; values
+    // out of range read as their defaults; Apply puts them into force.
+    void protectionSettingsAreStoredAndTakeEffect() {
+        {
+            QSettings ini(app->folder() + QStringLiteral("config.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("guard/clipboard_seconds"), QStringLiteral("30"));
+            ini.setValue(QStringLiteral("guard/inactivity_minutes"), QStringLiteral("0"));
+            ini.setValue(QStringLiteral("guard/backups_kept"), QStringLiteral("500"));
+        }
+        TFrmSet* settings = forms().settings;
+        settings->show();
+        auto* clipboard = settings->findChild<QSpinBox*>(QStringLiteral("clipboardSeconds"));
+        auto* inactivity = settings->findChild<QSpinBox*>(QStringLiteral("inactivityMinutes"));
+        auto* backups = settings->findChild<QSpinBox*>(QStringLiteral("backupsKept"));
+        QVERIFY(clipboard && inactivity && backups);
+        QCOMPARE(clipboard->value(), 30);
+        QCOMPARE(inactivity->text(), QStringLiteral("Never"));
+        QCOMPARE(backups->value(), 10);
+        QList<QWidget*> labelled;
+        for (const QLabel* label : settings->findChildren<QLabel*>()) labelled << label->buddy();
+        for (QSpinBox* box : {clipboard, inactivity, backups}) QVERIFY(labelled.contains(box));
+
+        clipboard->setValue(2);
+        inactivity->setValue(15);
+        backups->setValue(4);
+        settings->Button1->click();
+        QSettings ini(app->folder() + QStringLiteral("config.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("guard/clipboard_seconds")).toString(), QStringLiteral("2"));
+        QCOMPARE(ini.value(QStringLiteral("guard/inactivity_minutes")).toString(), QStringLiteral("15"));
+        QCOMPARE(ini.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
+        QCOMPARE(ini.value(QStringLiteral("system/tray")).toString(), QStringLiteral("1"));
+        QCOMPARE(ui::ClipboardGuard::instance().delay(), std::chrono::milliseconds(2000));
+        QCOMPARE(forms().main->findChild<app::InactivityLock*>()->timeout(), std::chrono::milliseconds(15 * 60000));
+    }
+
+    // The described controls keep their places; the window grows by the
+    // group, and no label, field or button in it is cut short, in the
+    // program's own face and in the platform's.
+    void theWindowGrowsToFitTheProtectionGroup_data() {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("program's face") << 11;
+        QTest::newRow("platform's face") << 0;
+    }
+    void theWindowGrowsToFitTheProtectionGroup() {
+        QFETCH(int, pixelSize);
+        const QFont before = QApplication::font();
+        QFont face = before;
+        if (pixelSize > 0) face.setPixelSize(pixelSize);
+        QApplication::setFont(face);
+        const auto restoreFace = qScopeGuard([before] { QApplication::setFont(before); });
+        TFrmSet window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.startup->geometry(), QRect(8, 8, 265, 17));
+        QCOMPARE(window.BitBtn2->geometry(), QRect(7, 66, 135, 32));
+        QCOMPARE(window.BitBtn1->geometry(), QRect(146, 66, 135, 32));
+        auto* group = window.findChild<QGroupBox*>(QStringLiteral("guardSettings"));
+        QVERIFY(group);
+        QVERIFY(group->y() > window.BitBtn1->geometry().bottom());
+        QVERIFY(window.rect().contains(group->geometry()));
+        const QRect bottomBar = window.Button1->parentWidget()->geometry();
+        QVERIFY(bottomBar.top() > group->geometry().bottom());
+        QCOMPARE(bottomBar.bottom(), window.height() - 1);
+        const QList<QWidget*> inside = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(inside.size(), 7);  // three labels, three fields, one button
+        for (const QWidget* widget : inside) {
+            const QString name = widget->objectName() + widget->property("text").toString();
+            QVERIFY2(group->contentsRect().contains(widget->geometry()), qPrintable(name));
+            QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(name));
+            QVERIFY2(widget->height() >= widget->minimumSizeHint().height(), qPrintable(name));
+        }
     }
 };
 

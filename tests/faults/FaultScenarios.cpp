@@ -1,5 +1,6 @@
 #include "FaultScenarios.h"
 
+#include "store/Backups.h"
 #include "store/BulkOps.h"
 #include "store/Database.h"
 #include "store/DatabasePath.h"
@@ -163,11 +164,26 @@ Scenario databaseImport() {
             [](int index) { store::importDatabaseFrom(importSourcePath(index % 2)); }};
 }
 
+// Backups of a filled database, one a second, three kept: the database
+// itself is never written.
+Scenario automaticBackup() {
+    return {QStringLiteral("backUpDatabase"), 1000,
+            [] {
+                addUser(kUser);
+                store::rewriteTree(kUser, tree(0, kTreeSize));
+                fillKeyFiles(kUser, kTreeSize);
+            },
+            [](int index) {
+                const QDateTime first(QDate(2026, 12, 15), QTime(12, 0, 0));
+                store::backUpDatabase(3, first.addSecs(index));
+            }};
+}
+
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all{treeRewrite(), exchangeImport(), accountDeletion(), passwordChange(),
-                                           databaseImport()};
+                                           databaseImport(), automaticBackup()};
     return all;
 }
 

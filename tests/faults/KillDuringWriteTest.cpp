@@ -5,6 +5,7 @@
 #include "FaultScenarios.h"
 #include "support/core/TempDatabase.h"
 
+#include "store/Backups.h"
 #include "store/Database.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
@@ -64,10 +65,23 @@ private:
     std::vector<QString> states_;
 };
 
+// A copy cut short never carries a backup's name: every backup there is
+// sound and holds what the database holds.
+bool everyBackupIsWhole(const QString& folder, const QString& databaseState) {
+    store::setDatabaseFolder(folder);
+    for (const store::Backup& backup : store::listBackups()) {
+        store::Connection fresh(backup.path);
+        if (fresh.query(QStringLiteral("PRAGMA integrity_check")).fieldAt(0, 0) != QLatin1String("ok")) return false;
+        if (databaseDump(backup.path) != databaseState) return false;
+    }
+    return true;
+}
+
 struct KillOutcome {
     int stepsDone = 0;
     bool finished = false;
-    bool journalLeft = false;  // killed inside a write transaction
+    bool journalLeft = false;     // killed inside a write transaction
+    bool backupCutShort = false;  // killed in the middle of a backup copy
 };
 
 }  // namespace
@@ -94,6 +108,7 @@ class KillDuringWriteTest : public QObject {
             if (line == "finished") outcome.finished = true;
         }
         outcome.journalLeft = QFile::exists(folder + "kfd.db-journal");
+        outcome.backupCutShort = !QDir(folder + "backups").entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty();
         const QByteArray errors = driver.readAllStandardError();
         if (!errors.isEmpty()) qWarning("driver: %s", errors.constData());
         return outcome;
@@ -115,6 +130,7 @@ private slots:
         QTest::newRow("account deletion") << QStringLiteral("deleteAccount") << 120;
         QTest::newRow("password change") << QStringLiteral("rekeyAccount") << 200;
         QTest::newRow("database import") << QStringLiteral("importDatabaseFrom") << 120;
+        QTest::newRow("automatic backup") << QStringLiteral("backUpDatabase") << 120;
     }
     void killedWriteLeavesOldOrNewState() {
         QFETCH(QString, scenario);
@@ -125,6 +141,7 @@ private slots:
         if (!states) states = std::make_unique<ExpectedStates>(*steps);
 
         int midTransaction = 0;
+        int midBackup = 0;
         int stepsSeen = 0;
         for (int kill = 0; kill < killCount(); ++kill) {
             QTemporaryDir run;
@@ -146,11 +163,14 @@ private slots:
             QVERIFY2(before || after, qPrintable(QStringLiteral("kill %1 after %2 ms, %3 steps done: the database "
                                                                 "matches neither the state before nor after step %3")
                                                      .arg(kill).arg(delayMs).arg(outcome.stepsDone)));
+            QVERIFY2(everyBackupIsWhole(folder, found), qPrintable(QStringLiteral("kill %1 after %2 ms").arg(kill).arg(delayMs)));
             midTransaction += outcome.journalLeft ? 1 : 0;
+            midBackup += outcome.backupCutShort ? 1 : 0;
             stepsSeen += outcome.stepsDone;
         }
-        qInfo("%s: %d kills survived, %d of them inside a write transaction, %d steps completed in all",
-              qPrintable(scenario), killCount(), midTransaction, stepsSeen);
+        qInfo("%s: %d kills survived, %d of them inside a write transaction, %d in the middle of a backup copy, "
+              "%d steps completed in all",
+              qPrintable(scenario), killCount(), midTransaction, midBackup, stepsSeen);
     }
 };
 

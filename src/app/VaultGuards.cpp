@@ -1,0 +1,65 @@
+#include "app/VaultGuards.h"
+
+#include "app/GuardSettings.h"
+#include "app/InactivityLock.h"
+#include "app/ScreenLockWatch.h"
+#include "app/TFrmMain.h"
+#include "app/VaultBackup.h"
+#include "store/Session.h"
+#include "ui/ClipboardGuard.h"
+#include "ui/Guard.h"
+#include "ui/Process.h"
+
+namespace app {
+namespace {
+
+void clearClipboardAtShutdown() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ui::addShutdownStep([] { ui::ClipboardGuard::instance().clearIfOurs(); });
+}
+
+}  // namespace
+
+VaultGuards::VaultGuards(TFrmMain* main) : QObject(main), main_(main), inactivity_(new InactivityLock(this)) {
+    setObjectName(QStringLiteral("vaultGuards"));
+    store::Session& session = store::Session::instance();
+    ui::ClipboardGuard& clipboard = ui::ClipboardGuard::instance();
+
+    connect(&session, &store::Session::ending, this, [] { ui::ClipboardGuard::instance().clearIfOurs(); });
+    clearClipboardAtShutdown();
+    connect(&clipboard, &ui::ClipboardGuard::cleared, this, [this] {
+        main_->showBalloon(QStringLiteral("Clipboard"), QStringLiteral("The copied text was cleared from the clipboard."));
+    });
+
+    connect(&session, &store::Session::opened, this, [this] {
+        inactivity_->restart();
+        ui::guarded([] { backUpOncePerDay(); });
+    });
+    connect(inactivity_, &InactivityLock::expired, this, [this] { endSessionOfAbsentPerson(); });
+    watchScreenLock(ScreenLockWatch::forDesktop(this));
+
+    apply(GuardSettings::read());
+}
+
+void VaultGuards::apply(const GuardSettings& settings) {
+    ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(settings.clipboardSeconds));
+    inactivity_->setTimeout(std::chrono::minutes(settings.inactivityMinutes));
+}
+
+void VaultGuards::watchScreenLock(ScreenLockWatch* watch) {
+    delete screenLock_;
+    screenLock_ = watch;
+    watch->setParent(this);
+    connect(watch, &ScreenLockWatch::screenLocking, this, [this] { endSessionOfAbsentPerson(); });
+}
+
+// The write-back pass and a running password change are waited for, and
+// whatever was typed into a dialog is dropped, as at "Logoff".
+void VaultGuards::endSessionOfAbsentPerson() {
+    if (!store::Session::instance().isOpen()) return;
+    ui::guarded([this] { main_->logOff(); });
+}
+
+}  // namespace app

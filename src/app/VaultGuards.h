@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class TFrmMain;
+
+namespace app {
+
+class InactivityLock;
+class ScreenLockWatch;
+struct GuardSettings;
+
+// What protects an open vault beyond the windows themselves: secrets leave
+// the clipboard, the session ends when the person is away or the screen
+// locks, and the first sign-in of a day backs the database up.
+class VaultGuards : public QObject {
+    Q_OBJECT
+public:
+    // Lives as long as the main window, whose session it ends.
+    explicit VaultGuards(TFrmMain* main);
+
+    void apply(const GuardSettings& settings);
+
+    InactivityLock* inactivityLock() const { return inactivity_; }
+    // Replaces the desktop's watch (tests listen on a bus of their own).
+    void watchScreenLock(ScreenLockWatch* watch);
+
+private:
+    void endSessionOfAbsentPerson();
+
+    TFrmMain* main_;
+    InactivityLock* inactivity_;
+    QPointer<ScreenLockWatch> screenLock_;
+};
+
+}  // namespace app
