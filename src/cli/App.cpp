@@ -48,6 +48,16 @@ void useDatabase(const QString& file) {
     });
 }
 
+// The window program holds the tree as its working copy and writes it back
+// whole, so nothing else may write while it runs.
+void takeWriteLock(store::DatabaseLock& lock, const QString& file) {
+    if (!lock.tryLock())
+        throw CliError(ExitCode::DatabaseBusy,
+                       QStringLiteral("Keyfold is running with the database '%1' and holds it for writing; "
+                                      "close it and try again. Reading commands work meanwhile.")
+                           .arg(file));
+}
+
 QString accountPassword(const Invocation& invocation) {
     if (!invocation.passwordFromStdin)
         return Terminal::askSecret(QStringLiteral("Password for %1: ").arg(invocation.user));
@@ -62,20 +72,19 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     const QString file = databaseFile(invocation.database);
     useDatabase(file);
 
-    // The window program holds the tree as its working copy and writes it
-    // back whole, so nothing else may write while it runs.
+    // A writing command is refused before the password is asked for, but
+    // holds the lock only once signed in: a prompt left open must not keep
+    // the window program from starting.
     std::optional<store::DatabaseLock> lock;
     if (writes(invocation.command)) {
         lock.emplace(file);
-        if (!lock->tryLock())
-            throw CliError(ExitCode::DatabaseBusy,
-                           QStringLiteral("Keyfold is running with the database '%1' and holds it for writing; "
-                                          "close it and try again. Reading commands work meanwhile.")
-                               .arg(file));
+        takeWriteLock(*lock, file);
+        lock->unlock();
     }
 
     SessionGuard session;
     signIn(invocation.user, password());
+    if (lock) takeWriteLock(*lock, file);
     const Vault vault(store::trimmed(invocation.user));
     switch (invocation.command) {
     case Command::List: listCommand(vault, invocation); break;

@@ -291,6 +291,29 @@ private slots:
         QCOMPARE(rows(), before);
     }
 
+    // A writing command asking for the password does not hold the lock
+    // meanwhile, and is refused if the window program took it in between.
+    void lockIsNotHeldWhileThePasswordIsTyped() {
+        const QStringList add{"--database", db_->path(), "-u", alice, "add", "Bank", "--username", "kim",
+                              "--generate", "8"};
+        bool freeWhileAsking = false;
+        const cli::test::TerminalRun added = cli::test::runOnTerminal(add, {{"Password for alice: ", "pw\n"}}, [&](int) {
+            store::DatabaseLock probe(db_->path());
+            freeWhileAsking = probe.tryLock();
+        });
+        QVERIFY(freeWhileAsking);
+        QCOMPARE(added.exitCode, int(Ok));
+
+        const QStringList before = rows();
+        store::DatabaseLock window(db_->path());
+        const cli::test::TerminalRun refused = cli::test::runOnTerminal(
+            add, {{"Password for alice: ", "pw\n"}}, [&](int) { QVERIFY(window.tryLock()); });
+        QVERIFY(window.isLocked());
+        QCOMPARE(refused.exitCode, int(Busy));
+        QVERIFY2(refused.screen.contains("Keyfold is running with the database"), refused.screen);
+        QCOMPARE(rows(), before);
+    }
+
     // Without --password-stdin the password comes from a terminal only.
     void noTerminalNoPassword() {
         const CliResult result =

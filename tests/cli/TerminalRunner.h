@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -23,7 +24,9 @@ struct TerminalRun {
     QByteArray screen;  // everything the terminal showed, echo included
 };
 
-inline TerminalRun runOnTerminal(const QStringList& arguments, const QList<QPair<QByteArray, QByteArray>>& answers) {
+// `beforeAnswer(i)` runs when prompt i has shown, before its answer is typed.
+inline TerminalRun runOnTerminal(const QStringList& arguments, const QList<QPair<QByteArray, QByteArray>>& answers,
+                                 const std::function<void(int)>& beforeAnswer = {}) {
     std::vector<QByteArray> storage{QByteArray(KEYFOLD_CLI)};
     for (const QString& argument : arguments) storage.push_back(argument.toUtf8());
     std::vector<char*> argv;
@@ -45,6 +48,7 @@ inline TerminalRun runOnTerminal(const QStringList& arguments, const QList<QPair
     while (clock.elapsed() < 120000) {
         if (next < answers.size() && run.screen.indexOf(answers[next].first, answered) >= 0) {
             answered = run.screen.size();
+            if (beforeAnswer) beforeAnswer(next);
             const QByteArray& typed = answers[next++].second;
             if (write(terminal, typed.constData(), size_t(typed.size())) != typed.size()) break;
             continue;
