@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "OnlineBackup.h"
 #include "PrivateFile.h"
 #include "Schema.h"
 
@@ -16,24 +17,6 @@ namespace store {
 namespace {
 
 const QString databaseFileName = QStringLiteral("kfd.db");
-
-// Copies every page of `source` into the file at `targetPath`. A writer on
-// another connection makes the backup start over; a lock held a moment
-// makes it wait and try again.
-void backupInto(sqlite3* source, const QString& targetPath) {
-    Connection target(targetPath);
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source, "main");
-    if (!backup) target.fail(QStringLiteral("backup"), sqlite3_errcode(target.handle()));
-    int rc = SQLITE_OK;
-    constexpr int busyRetries = 200;
-    for (int retry = 0; retry <= busyRetries; ++retry) {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-        sqlite3_sleep(25);
-    }
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) target.fail(QStringLiteral("backup"), rc);
-}
 
 QString notADatabaseMessage(const QString& file) {
     return QStringLiteral("The file \"%1\" is not a Korvane Keyfold database: it must be an SQLite database "
@@ -133,7 +116,7 @@ QString exportDatabaseTo(const QString& folder) {
     const QString target = QDir(folder).filePath(databaseFileName);
     Connection source(databasePath(), Connection::Access::ReadOnly);
     ScratchFile scratch(target);
-    backupInto(source.handle(), scratch.path());
+    copyDatabasePages(source.handle(), scratch.path());
     scratch.replaceTarget();
     return QDir::toNativeSeparators(target);
 }
