@@ -6,7 +6,6 @@
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -47,14 +46,7 @@ TFrmDelete::TFrmDelete(QWidget* parent)
 }
 
 void TFrmDelete::showModal() {
-    setWindowModality(Qt::ApplicationModal);
-    centreOver(ui::mainWindow());
-    show();
-    raise();
-    activateWindow();
-    QEventLoop loop;
-    QScopedValueRollback<QEventLoop*> current(modalLoop_, &loop);
-    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    runModal(ui::mainWindow());
 }
 
 void TFrmDelete::FormShow() {
@@ -68,10 +60,6 @@ void TFrmDelete::FormShow() {
     spok->setEnabled(false);
     canceled = false;
     i = countdownSeconds;
-}
-
-void TFrmDelete::FormHide() {
-    if (modalLoop_) modalLoop_->quit();
 }
 
 void TFrmDelete::TimerTimer() {

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class QEventLoop;
 class QLabel;
 class QTimer;
 namespace ui {
@@ -43,7 +42,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormHide() override;
     bool FormCloseQuery() override;
     void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +51,5 @@ private:
 
     int i = 10;
     bool buttonClosing_ = false;
-    QEventLoop* modalLoop_ = nullptr;
     std::function<void()> deleteAccount_;
 };

@@ -2,11 +2,9 @@
 
 #include "ui/BottomPanel.h"
 
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace {
@@ -50,14 +48,7 @@ std::optional<QString> TFrmRestore::choose(const std::vector<store::Backup>& bac
     }
     if (backupList->topLevelItemCount() > 0) backupList->setCurrentItem(backupList->topLevelItem(0));
     chosen_.reset();
-    setWindowModality(Qt::ApplicationModal);
-    centreOver(ui::mainWindow());
-    show();
-    raise();
-    activateWindow();
-    QEventLoop loop;
-    QScopedValueRollback<QEventLoop*> current(modalLoop_, &loop);
-    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    runModal(ui::mainWindow());
     return chosen_;
 }
 
@@ -67,6 +58,3 @@ void TFrmRestore::finish(bool restore) {
     hide();
 }
 
-void TFrmRestore::FormHide() {
-    if (modalLoop_) modalLoop_->quit();
-}

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-class QEventLoop;
 class QPushButton;
 class QTreeWidget;
 
@@ -26,11 +25,9 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
-    void FormHide() override;
 
 private:
     void finish(bool restore);
 
-    QEventLoop* modalLoop_ = nullptr;
     std::optional<QString> chosen_;
 };

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <algorithm>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,14 +56,7 @@ TFrmAddFolder::TFrmAddFolder(QWidget* parent)
 }
 
 void TFrmAddFolder::showModal() {
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    show();
-    raise();
-    activateWindow();
-    if (isVisible()) loop.exec();
-    modalLoop_ = nullptr;
+    runModal(nullptr);
 }
 
 void TFrmAddFolder::refreshColors() {
@@ -90,10 +82,6 @@ void TFrmAddFolder::FormShow() {
     canceled = false;
     added = false;
     edtname->setFocus();
-}
-
-void TFrmAddFolder::FormHide() {
-    if (modalLoop_) modalLoop_->quit();
 }
 
 void TFrmAddFolder::splogClick() {

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QComboBox;
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 namespace ui {
@@ -51,10 +50,8 @@ public:
 
 protected:
     void FormShow() override;
-    void FormHide() override;
     void FormClose() override;
 
 private:
-    QEventLoop* modalLoop_ = nullptr;
     QPointer<QMenu> colourMenu_;
 };

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 
@@ -92,7 +94,19 @@ void Form::hideEvent(QHideEvent* event) {
         holdMainDisabled(false);
     }
     guarded([this] { FormHide(); });
+    if (modalLoop_) modalLoop_->quit();
     emit formHidden();
+}
+
+void Form::runModal(const QWidget* owner) {
+    setWindowModality(Qt::ApplicationModal);
+    if (owner) centreOver(owner);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    QScopedValueRollback<QEventLoop*> current(modalLoop_, &loop);
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QEventLoop;
+
 namespace ui {
 
 // A top-level window of the program, created once and shown and hidden again
@@ -46,7 +48,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // Shows the window application-modal and returns once it is hidden,
+    // serving events meanwhile; centred over `owner` unless it is null.
+    void runModal(const QWidget* owner);
+
 private:
+    QEventLoop* modalLoop_ = nullptr;
     bool disablesMain_ = false;
     bool holdsMain_ = false;
 };
