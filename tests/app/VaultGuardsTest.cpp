@@ -20,6 +20,7 @@
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
+#include "support/gui/PassGate.h"
 #include "support/gui/Widgets.h"
 #include "tree/TSynchroCat.h"
 #include "tree/TreeMenu.h"
@@ -60,18 +61,6 @@ void logOffFromTray() {
     forms().main->Logoff1->trigger();
 }
 
-// Holds the next write-back passes between their two synchronised steps.
-struct PassGate {
-    QSemaphore open;
-    std::atomic_int passes = 0;
-    PassGate() {
-        tree::testing::setPassPause([this] {
-            ++passes;
-            open.acquire();
-        });
-    }
-    ~PassGate() { tree::testing::setPassPause({}); }
-};
 
 // A bus daemon of the test's own, as a desktop session would run.
 class PrivateBus {

@@ -1,5 +1,7 @@
 #include "TreeTestSupport.h"
 
+#include "support/gui/PassGate.h"
+
 #include "accounts/TFrmDelete.h"
 #include "app/Startup.h"
 #include "store/Schema.h"
@@ -21,18 +23,6 @@ namespace {
 const QStringList sample{"F 0 -1 0 3 top", "F 1 0 1 5 mid", "F 2 1 2 0 deep", "K 0 2 deepkey", "K 1 0 topkey",
                          "F 3 -1 0 9 other", "K 2 3 kept", "K 3 -1 rootkey"};
 
-// Holds the next passes between their two synchronised steps.
-struct PassGate {
-    QSemaphore open;
-    std::atomic_int passes = 0;
-    PassGate() {
-        tree::testing::setPassPause([this] {
-            ++passes;
-            open.acquire();
-        });
-    }
-    ~PassGate() { tree::testing::setPassPause({}); }
-};
 }  // namespace
 
 class TreeWriteBackTest : public QObject {
