@@ -1,5 +1,7 @@
 #include "ui/FlatButton.h"
 
+#include "ui/Guard.h"
+
 namespace ui {
 
 FlatButton::FlatButton(const QString& objectName, const QString& caption, ButtonPicture picture, QWidget* parent)
@@ -13,7 +15,16 @@ FlatButton::FlatButton(const QString& objectName, const QString& caption, Button
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab like any button, but a click leaves the caret in the
+    // edit the user was typing in.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+FlatButton* addBarButton(QWidget* bar, const BarButton& spec, QObject* context, std::function<void()> onClick) {
+    auto* button = new FlatButton(spec.objectName, spec.caption, spec.picture, bar);
+    button->setGeometry(spec.geometry);
+    connectGuarded(button, &QToolButton::clicked, context, std::move(onClick));
+    return button;
 }
 
 }  // namespace ui

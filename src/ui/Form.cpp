@@ -2,11 +2,13 @@
 
 #include "ui/Guard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -98,7 +100,8 @@ void Form::hideEvent(QHideEvent* event) {
     emit formHidden();
 }
 
-void Form::runModal(const QWidget* owner) {
+ModalResult Form::runModal(const QWidget* owner) {
+    modalResult_ = ModalResult::Cancelled;
     setWindowModality(Qt::ApplicationModal);
     if (owner) centreOver(owner);
     show();
@@ -107,6 +110,35 @@ void Form::runModal(const QWidget* owner) {
     QEventLoop loop;
     QScopedValueRollback<QEventLoop*> current(modalLoop_, &loop);
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    return modalResult_;
+}
+
+void Form::accept() {
+    modalResult_ = ModalResult::Accepted;
+    hide();
+}
+
+void Form::setKeyButtons(QAbstractButton* mainButton, QAbstractButton* cancelButton) {
+    mainButton_ = mainButton;
+    cancelButton_ = cancelButton;
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    QAbstractButton* target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Edits, lists and check boxes pass Enter on; a button with the focus
+        // answers it itself, as a focused button does in any dialog.
+        target = qobject_cast<QAbstractButton*>(focusWidget());
+        if (!target || target->isCheckable()) target = mainButton_;
+        break;
+    case Qt::Key_Escape: target = cancelButton_; break;
+    default: break;
+    }
+    if (!target) return QWidget::keyPressEvent(event);
+    event->accept();
+    if (target->isVisible() && target->isEnabled()) target->click();
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

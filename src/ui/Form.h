@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QEventLoop;
 
 namespace ui {
+
+// How a window shown with Form::runModal was left.
+enum class ModalResult { Accepted, Cancelled };
 
 // A top-level window of the program, created once and shown and hidden again
 // and again. Subclasses override the hooks named after the window events.
@@ -47,13 +51,25 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses the focused button, or else the main button; Escape
+    // presses the cancel button. A window without one ignores that key.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The buttons Enter and Escape stand for; either may be null.
+    void setKeyButtons(QAbstractButton* mainButton, QAbstractButton* cancelButton);
 
     // Shows the window application-modal and returns once it is hidden,
     // serving events meanwhile; centred over `owner` unless it is null.
-    void runModal(const QWidget* owner);
+    // The result is Accepted only if the window left through accept().
+    ModalResult runModal(const QWidget* owner);
+    // Hides the window as its main button does: a modal run returns Accepted.
+    void accept();
 
 private:
     QEventLoop* modalLoop_ = nullptr;
+    ModalResult modalResult_ = ModalResult::Cancelled;
+    QAbstractButton* mainButton_ = nullptr;
+    QAbstractButton* cancelButton_ = nullptr;
     bool disablesMain_ = false;
     bool holdsMain_ = false;
 };

@@ -1,0 +1,30 @@
+#include "ui/LabelledField.h"
+
+#include <QLabel>
+
+namespace ui {
+
+QString accessibleNameOf(const QString& caption) {
+    QString words = caption.trimmed();
+    if (words.endsWith(QLatin1Char(':'))) words.chop(1);
+    return words.trimmed();
+}
+
+QLabel* addCaption(QWidget* parent, const QString& caption, QPoint at, QWidget* field) {
+    auto* label = new QLabel(caption, parent);
+    label->move(at);
+    label->setBuddy(field);
+    if (field->accessibleName().isEmpty()) field->setAccessibleName(accessibleNameOf(caption));
+    return label;
+}
+
+QLineEdit* addLabelledEdit(QWidget* parent, const LabelledEdit& spec) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(spec.objectName);
+    edit->setGeometry(spec.editGeometry);
+    edit->setEchoMode(spec.echo);
+    addCaption(parent, spec.caption, spec.captionAt, edit);
+    return edit;
+}
+
+}  // namespace ui
