@@ -149,7 +149,8 @@ void SharedWidgetsTest::bottomPanelKeepsBackgroundBeneathButtons() {
 
     QCOMPARE(button->accessibleName(), QStringLiteral("Login"));
     QCOMPARE(button->text(), QStringLiteral("Login   "));
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was (FormKeysTest drives both).
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
 }
 
 void SharedWidgetsTest::glowLabelPaintsHaloAroundBlackText() {
