@@ -22,7 +22,6 @@
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "tree/TFrmAddFolder.h"
-#include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
@@ -107,7 +106,6 @@ void wireAccount(Forms& f) {
 
 void wireDialogs(Forms& f) {
     f.main->treePanel()->setFolderDialog(f.addFolder);
-    f.addFolder->setColourMenu(f.main->treePanel()->menu()->Foldercolor1);
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->clookalike->setChecked(app::readLeaveOutLookAlikes());

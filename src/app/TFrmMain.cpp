@@ -5,7 +5,6 @@
 #include "credentials/CredentialPanel.h"
 #include "store/Session.h"
 #include "tree/KeyFilePaths.h"
-#include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -136,8 +135,6 @@ void TFrmMain::connectSearch() {
     connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
-    // The favourites item's shortcut works from anywhere in the window.
-    addAction(treePanel_->menu()->Favourites1);
 
     findAction = new QAction(this);
     findAction->setObjectName(QStringLiteral("findAction"));
@@ -226,7 +223,7 @@ void TFrmMain::letGoOfSession() {
 
 void TFrmMain::loadTree() { treePanel_->loadTree(); }
 int TFrmMain::getNodeIndex(const QTreeWidgetItem* node) const { return TreePanel::getNodeIndex(node); }
-void TFrmMain::synchroCategories() { treePanel_->synchroCategories(); }
+void TFrmMain::synchroCategories() { treePanel_->requestWriteBack(); }
 void TFrmMain::listPwdEntries(const QString& keyId) { credentialPanel_->listPwdEntries(keyId); }
 void TFrmMain::genpwdfile(const QString& fileName) { credentialPanel_->genpwdfile(fileName); }
 void TFrmMain::loadPwdFile(const QString& fileName) { credentialPanel_->loadPwdFile(fileName); }

@@ -33,8 +33,8 @@ void CredentialPanel::Description1Click() { copyField(rowDescription); }
 // ---- edit ----------------------------------------------------------------------
 
 void CredentialPanel::writeRow(const QTreeWidgetItem* row) {
-    store::updateEntry(store::Session::instance().userName(), rowDataId(row), rowUser(row), rowPassword(row),
-                       rowUrl(row), rowDescription(row));
+    store::updateEntry(store::Session::instance().userName(), rowDataId(row),
+                       {rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row)});
     if (index_) index_->update(rowDataId(row), rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row));
 }
 

@@ -237,8 +237,8 @@ void CredentialPanel::Addnewentry1Click() {
     addDialog_->startNew(window_, [this, ticket, keyId](const TFrmAddPwd::NewCredential& typed) {
         // A dialog left open past the end of its session adds nothing.
         if (!ticket.valid()) return;
-        const QString dataId = store::nextFreeId(ticket.userName(), store::table::data, store::column::dataId);
-        store::insertEntry(dataId, ticket.userName(), keyId, typed.user, typed.password, typed.url, typed.description);
+        const QString dataId =
+            store::addEntry(ticket.userName(), keyId, {typed.user, typed.password, typed.url, typed.description});
         if (index_)
             index_->add(keyId, {dataId, typed.user, typed.password, typed.url, typed.description, QStringLiteral("0")});
         if (showingResults())

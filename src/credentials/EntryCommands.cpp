@@ -25,7 +25,7 @@ void CredentialPanel::Editentry1Click() {
     addDialog_->startEdit(window_, current, [this, ticket, dataId](const TFrmAddPwd::NewCredential& typed) {
         if (!ticket.valid()) return;
         // One statement writes the four fields; the row follows the store.
-        store::updateEntry(ticket.userName(), dataId, typed.user, typed.password, typed.url, typed.description);
+        store::updateEntry(ticket.userName(), dataId, {typed.user, typed.password, typed.url, typed.description});
         if (index_) index_->update(dataId, typed.user, typed.password, typed.url, typed.description);
         if (QTreeWidgetItem* row = rowWithId(dataId)) {
             setRowUser(row, typed.user);

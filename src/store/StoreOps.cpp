@@ -33,29 +33,112 @@ ResultSet read(const QString& statement, const QStringList& values) {
     return connection.query(statement, values);
 }
 
-}  // namespace
+std::function<void()>& afterIdTakenStep() {
+    static std::function<void()> step;
+    return step;
+}
 
-int smallestFreeId(const QStringList& storedIds) { return detail::FreeIds(storedIds).take(); }
+void afterIdTaken() {
+    if (afterIdTakenStep()) afterIdTakenStep()();
+}
 
-QString nextFreeId(const QString& userName, const QString& tableName, const QString& idColumn) {
-    requireKnownName(tableName, {table::folders, table::keys, table::data});
-    requireKnownName(idColumn, {column::folderId, column::keyId, column::dataId});
+// The table and column names must be fixed ones (see requireKnownName).
+QString freeIdOn(Connection& connection, const QString& userName, const QString& tableName, const QString& idColumn) {
     // Stepped rather than held as a result set: one text per id, not a row
     // of its own.
-    Connection connection = detail::openStore();
     Statement query(connection, QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ?").arg(idColumn, tableName));
     QStringList ids;
     query.forEach({userName}, [&](const Statement& row) { ids << row.column(0); });
     return QString::number(smallestFreeId(ids));
 }
 
+bool nameExistsOn(Connection& connection, const QString& userName, const QString& parentId, const QString& plainName,
+                  const QString& tableName) {
+    const ResultSet rows = connection.query(
+        QStringLiteral("SELECT * FROM %1 WHERE user_id = ? AND name = ? AND parent_id = ?").arg(tableName),
+        {userName, encryptText(plainName), parentId});
+    return rows.rowCount() > 0;
+}
+
+struct IdColumn {
+    const QString& tableName;
+    const QString& idColumn;
+};
+
+// The id is taken before the name is looked at, as the tree always did: a
+// stored id that is no whole number is reported even for a taken name.
+std::optional<QString> createTreeRow(const QString& userName, IdColumn where, const QString& parentId,
+                                     const QString& plainName,
+                                     const std::function<void(Connection&, const QString& id)>& insert) {
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    const QString id = freeIdOn(connection, userName, where.tableName, where.idColumn);
+    if (nameExistsOn(connection, userName, parentId, plainName, where.tableName)) return std::nullopt;
+    afterIdTaken();
+    insert(connection, id);
+    transaction.commit();
+    return id;
+}
+
+// Column order as in sql::insertEntry.
+QStringList entryValues(const QString& userName, const QString& dataId, const QString& parentId,
+                        const EntryFields& fields) {
+    return {dataId,
+            parentId,
+            userName,
+            encryptText(fields.user),
+            encryptText(fields.password),
+            encryptText(fields.url),
+            encryptText(fields.description),
+            sql::notFavourite};
+}
+
+}  // namespace
+
+int smallestFreeId(const QStringList& storedIds) { return detail::FreeIds(storedIds).take(); }
+
+namespace testing {
+void setAfterIdTaken(std::function<void()> step) { afterIdTakenStep() = std::move(step); }
+}  // namespace testing
+
+QString nextFreeId(const QString& userName, const QString& tableName, const QString& idColumn) {
+    requireKnownName(tableName, {table::folders, table::keys, table::data});
+    requireKnownName(idColumn, {column::folderId, column::keyId, column::dataId});
+    Connection connection = detail::openStore();
+    return freeIdOn(connection, userName, tableName, idColumn);
+}
+
 bool nameExists(const QString& userName, const QString& parentId, const QString& plainName,
                 const QString& tableName) {
     requireTreeTable(tableName);
-    const ResultSet rows =
-        read(QStringLiteral("SELECT * FROM %1 WHERE user_id = ? AND name = ? AND parent_id = ?").arg(tableName),
-             {userName, encryptText(plainName), parentId});
-    return rows.rowCount() > 0;
+    Connection connection = detail::openStore();
+    return nameExistsOn(connection, userName, parentId, plainName, tableName);
+}
+
+std::optional<QString> addFolder(const QString& userName, const QString& parentId, const QString& depth,
+                                 const QString& plainName, const QString& colour) {
+    return createTreeRow(
+        userName, {table::folders, column::folderId}, parentId, plainName,
+        [&](Connection& connection, const QString& id) {
+            connection.execute(sql::insertFolder, {id, parentId, depth, userName, colour, encryptText(plainName)});
+        });
+}
+
+std::optional<QString> addKey(const QString& userName, const QString& parentId, const QString& plainName) {
+    return createTreeRow(userName, {table::keys, column::keyId}, parentId, plainName,
+                         [&](Connection& connection, const QString& id) {
+                             connection.execute(sql::insertKey, {userName, id, parentId, encryptText(plainName)});
+                         });
+}
+
+QString addEntry(const QString& userName, const QString& keyId, const EntryFields& fields) {
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    const QString id = freeIdOn(connection, userName, table::data, column::dataId);
+    afterIdTaken();
+    connection.execute(sql::insertEntry, entryValues(userName, id, keyId, fields));
+    transaction.commit();
+    return id;
 }
 
 void insertFolder(const QString& userName, const QString& folderId, const QString& parentId,
@@ -94,11 +177,8 @@ void renameKey(const QString& userName, const QString& keyId, const QString& pla
           {encryptText(plainName), userName, keyId});
 }
 
-void insertEntry(const QString& dataId, const QString& userName, const QString& parentId,
-                 const QString& entryUser, const QString& entryPassword, const QString& url,
-                 const QString& description) {
-    write(sql::insertEntry, {dataId, parentId, userName, encryptText(entryUser), encryptText(entryPassword),
-                             encryptText(url), encryptText(description), sql::notFavourite});
+void insertEntry(const QString& userName, const QString& dataId, const QString& parentId, const EntryFields& fields) {
+    write(sql::insertEntry, entryValues(userName, dataId, parentId, fields));
 }
 
 void setEntryFavourite(const QString& userName, const QString& dataId, const QString& flag) {
@@ -109,12 +189,11 @@ void deleteEntry(const QString& userName, const QString& dataId) {
     write(QStringLiteral("DELETE FROM data WHERE user_id = ? AND data_id = ?"), {userName, dataId});
 }
 
-void updateEntry(const QString& userName, const QString& dataId, const QString& entryUser,
-                 const QString& entryPassword, const QString& url, const QString& description) {
+void updateEntry(const QString& userName, const QString& dataId, const EntryFields& fields) {
     write(QStringLiteral("UPDATE data SET username = ?, password = ?, url = ?, description = ? "
                          "WHERE user_id = ? AND data_id = ?"),
-          {encryptText(entryUser), encryptText(entryPassword), encryptText(url), encryptText(description),
-           userName, dataId});
+          {encryptText(fields.user), encryptText(fields.password), encryptText(fields.url),
+           encryptText(fields.description), userName, dataId});
 }
 
 void deleteTreeNodes(const QString& userName, const QStringList& folderIds, const QStringList& keyIds) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Every operation makes sure the database exists, opens its own connection,
@@ -29,6 +31,24 @@ int smallestFreeId(const QStringList& storedIds);
 bool nameExists(const QString& userName, const QString& parentId, const QString& plainName,
                 const QString& tableName);
 
+// A credential's four fields in plain text; they are stored enciphered.
+struct EntryFields {
+    QString user;
+    QString password;
+    QString url;
+    QString description;
+};
+
+// What the user creates: each call checks the name where the tree needs it
+// unique, takes the smallest free id and inserts the row in one transaction
+// on one connection, so that no other writer can take the id or the name in
+// between. They return the new id, or nothing when the name is already
+// taken under that parent.
+std::optional<QString> addFolder(const QString& userName, const QString& parentId, const QString& depth,
+                                 const QString& plainName, const QString& colour);
+std::optional<QString> addKey(const QString& userName, const QString& parentId, const QString& plainName);
+QString addEntry(const QString& userName, const QString& keyId, const EntryFields& fields);
+
 void insertFolder(const QString& userName, const QString& folderId, const QString& parentId,
                   const QString& depth, const QString& plainName, const QString& colour);
 void moveFolder(const QString& userName, const QString& folderId, const QString& parentId,
@@ -43,22 +63,26 @@ void insertKey(const QString& userName, const QString& keyId, const QString& par
 void moveKey(const QString& userName, const QString& keyId, const QString& parentId);
 void renameKey(const QString& userName, const QString& keyId, const QString& plainName);
 
-void insertEntry(const QString& dataId, const QString& userName, const QString& parentId,
-                 const QString& entryUser, const QString& entryPassword, const QString& url,
-                 const QString& description);
+// A credential with an id of the caller's choice, never a favourite.
+void insertEntry(const QString& userName, const QString& dataId, const QString& parentId, const EntryFields& fields);
 void setEntryFavourite(const QString& userName, const QString& dataId, const QString& flag);
 void deleteEntry(const QString& userName, const QString& dataId);
-void updateEntry(const QString& userName, const QString& dataId, const QString& entryUser,
-                 const QString& entryPassword, const QString& url, const QString& description);
+void updateEntry(const QString& userName, const QString& dataId, const EntryFields& fields);
 
-// Removes the users row and every folders, keys and data row of the account,
-// all or nothing.
 // Deletes these folders and key files with the credentials of the key files,
 // in one transaction: for a tree that may not be written back whole.
 void deleteTreeNodes(const QString& userName, const QStringList& folderIds, const QStringList& keyIds);
+// Removes the users row and every folders, keys and data row of the account,
+// all or nothing.
 void deleteAccount(const QString& userName);
 
 bool userExists(const QString& accountIdText);
 bool checkCredentials(const QString& accountIdText, const QString& passwordHashText);
+
+namespace testing {
+// Runs inside the creating transaction, after the id is taken and before the
+// row is inserted (tests let another writer try to get in between).
+void setAfterIdTaken(std::function<void()> step);
+}  // namespace testing
 
 }  // namespace store

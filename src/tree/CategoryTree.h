@@ -6,7 +6,7 @@
 // The tree view `treecat`: tells which part of a row a point falls on, hands
 // drops of its own nodes and confirmed in-place edits to its owner instead of
 // moving or renaming items itself, and leaves the selection alone on a
-// right-click.
+// right-click. Enter goes to its owner first.
 class CategoryTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -21,12 +21,15 @@ public:
     // the label takes the text as it is left unless the handler throws.
     std::function<void(const QPoint&)> dropped;
     std::function<void(QTreeWidgetItem*, QString&)> edited;
+    // Enter or Return outside an edit; returns whether it was answered.
+    std::function<bool()> enterPressed;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Only a drag that started on a node of this tree may move one: a file

@@ -2,17 +2,20 @@
 
 #include "ui/Form.h"
 
-#include <QMenu>
 #include <QPointer>
+#include <QString>
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-namespace ui {
-class BottomPanel;
-class FlatButton;
-}  // namespace ui
+class QMenu;
+
+// What the add-folder dialog hands back: the name as typed and the colour
+// (the folder's image index), "Normal" when none was chosen.
+struct NewFolder {
+    QString name;
+    int colour = 0;
+};
 
 // Name and colour of a new folder, asked modally. Duplicates, ids and the
 // store are the caller's business.
@@ -21,37 +24,24 @@ class TFrmAddFolder : public ui::Form {
 public:
     explicit TFrmAddFolder(QWidget* parent = nullptr);
 
-    // Shows the dialog and returns once it has closed.
-    void showModal();
-    // The tree menu's "Folder color" submenu, whose items the colour entries copy.
-    void setColourMenu(QMenu* colours) { colourMenu_ = colours; }
-    // Rebuilds the colour entries from that submenu.
-    void refreshColors();
-    // Leaves as "Cancel" does.
+    // The tree menu's "Folder color" submenu, whose items the colour entries
+    // copy at every showing.
+    void setColourMenu(QMenu* colours);
+    // Shows the dialog over `owner` until it closes; nothing when it was
+    // cancelled or closed.
+    std::optional<NewFolder> ask(const QWidget* owner);
+    // Leaves as "Cancel" does (a session that ends takes the dialog with it).
     void cancel();
-
-    // The name as typed and the chosen entry's colour, if one was chosen.
-    QString folderName() const;
-    std::optional<int> chosenColour() const;
-
-    void splogClick();
-    void spcancelClick();
-
-    bool canceled = false;
-    bool added = false;
-
-    QLabel* Label1 = nullptr;
-    QLineEdit* edtname = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* combocol = nullptr;
-    ui::BottomPanel* pbottom = nullptr;
-    ui::FlatButton* spcancel = nullptr;
-    ui::FlatButton* splog = nullptr;
 
 protected:
     void FormShow() override;
-    void FormClose() override;
 
 private:
+    void placeFields();
+    void refreshColours();
+    void add();
+
     QPointer<QMenu> colourMenu_;
+    QLineEdit* nameEdit_ = nullptr;
+    QComboBox* colourBox_ = nullptr;
 };

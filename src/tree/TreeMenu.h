@@ -1,57 +1,61 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QAction;
 class QMenu;
+class QPoint;
 class QTreeWidgetItem;
 class QWidget;
 
-// The tree menu `popcat` with its "Folder color" submenu. Each colour item
-// carries its colour (the folder's image index) as its data.
+// The tree menu `popcat` with its "Folder color" submenu. It shows the items
+// that fit the selected node each time it opens, and reports the item chosen.
 class TreeMenu : public QObject {
     Q_OBJECT
 public:
-    explicit TreeMenu(QWidget* owner);
+    // `selected` gives the node the menu is opened for, or null.
+    TreeMenu(QWidget* owner, std::function<const QTreeWidgetItem*()> selected);
 
+    void popup(const QPoint& globalPosition);
+    // The submenu whose items the add-folder dialog offers as colours; each
+    // item carries its colour (the folder's image index) as its data.
+    QMenu* colourMenu() const { return colourMenu_; }
+    // The favourites item's shortcut then works from anywhere in `window`.
+    void addShortcutsTo(QWidget* window);
+
+signals:
+    void openKeyFileRequested();
+    void newEntryRequested();
+    void rootFolderRequested();
+    void subFolderRequested();
+    void rootKeyFileRequested();
+    void subKeyFileRequested();
+    void colourRequested(int colour);
+    void renameFolderRequested();
+    void renameKeyFileRequested();
+    void deleteFolderRequested();
+    void deleteKeyFileRequested();
+    void expandAllRequested();
+    void collapseAllRequested();
+    void favouritesRequested();
+
+private:
+    QAction* addCommand(const char* objectName, const char* caption, int picture, void (TreeMenu::*request)());
+    void buildColourMenu();
     // Shows the items that fit the selected node (none, a folder, a key file).
     void showFor(const QTreeWidgetItem* selected);
 
-    QMenu* popcat = nullptr;
-    QAction* Openselectedkey1 = nullptr;
-    QAction* Addnewentry2 = nullptr;
-    QAction* N15 = nullptr;
-    QAction* Createrootfolder1 = nullptr;
-    QAction* Createnewcategory1 = nullptr;
-    QAction* N1 = nullptr;
-    QMenu* Foldercolor1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* Addkeyfile1 = nullptr;
-    QAction* Createsubkeyfile1 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* Renamefolder1 = nullptr;
-    QAction* Renamekeyfile1 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* Deletefolder1 = nullptr;
-    QAction* Deletekeyfile1 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* Expandall1 = nullptr;
-    QAction* Collapseallfolders1 = nullptr;
-    QAction* N16 = nullptr;
-    QAction* Favourites1 = nullptr;
-
-    QAction* Normal1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Blue1 = nullptr;
-    QAction* Lightblue1 = nullptr;
-    QAction* Green1 = nullptr;
-    QAction* Lime1 = nullptr;
-    QAction* eal1 = nullptr;
-    QAction* Orange1 = nullptr;
-    QAction* Red1 = nullptr;
-    QAction* Pink1 = nullptr;
-    QAction* Purple1 = nullptr;
-
-private:
-    void buildColourMenu();
+    std::function<const QTreeWidgetItem*()> selected_;
+    QMenu* menu_ = nullptr;
+    QMenu* colourMenu_ = nullptr;
+    QAction* openKeyFileAction_ = nullptr;
+    QAction* newEntryAction_ = nullptr;
+    QAction* subFolderAction_ = nullptr;
+    QAction* subKeyFileAction_ = nullptr;
+    QAction* renameFolderAction_ = nullptr;
+    QAction* renameKeyFileAction_ = nullptr;
+    QAction* deleteFolderAction_ = nullptr;
+    QAction* deleteKeyFileAction_ = nullptr;
+    QAction* favouritesAction_ = nullptr;
 };

@@ -11,7 +11,7 @@ QTreeWidgetItem* newNode(const QString& text, int image, const QString& id) {
     auto* node = new QTreeWidgetItem(QStringList{text});
     node->setFlags(node->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     setImageIndex(node, image);
-    TCatObj tag;
+    NodeTag tag;
     tag.setId(id);
     node->setData(0, tagRole, QVariant::fromValue(tag));
     return node;
@@ -31,9 +31,9 @@ bool isFolderColourNode(const QTreeWidgetItem* node) {
     return image >= ui::img::FolderFirst && image <= ui::img::FolderLast;
 }
 
-bool hasTag(const QTreeWidgetItem* node) { return node->data(0, tagRole).canConvert<TCatObj>(); }
+bool hasTag(const QTreeWidgetItem* node) { return node->data(0, tagRole).canConvert<NodeTag>(); }
 
-QString tagId(const QTreeWidgetItem* node) { return node->data(0, tagRole).value<TCatObj>().getId(); }
+QString tagId(const QTreeWidgetItem* node) { return node->data(0, tagRole).value<NodeTag>().id(); }
 
 QString parentTagId(const QTreeWidgetItem* node) {
     return node->parent() ? tagId(node->parent()) : QStringLiteral("-1");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/TCatObj.h"
+#include "tree/NodeTag.h"
 
 #include <QList>
 #include <QString>

@@ -17,7 +17,6 @@
 #include "ui/Process.h"
 
 #include <QHeaderView>
-#include <QMenu>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -27,6 +26,11 @@ const QString incompleteTreeNote =
 
 void inform(const QString& title, const QString& text) { ui::showMessage(title, text, ui::Icon::Information); }
 void refuse(const QString& text) { ui::showMessage(QStringLiteral("Duplicate Entry"), text, ui::Icon::Error); }
+// A new folder or key file whose name its parent already holds.
+void refuseName(const QString& name, const QTreeWidgetItem* parent) {
+    refuse(name + (parent ? QStringLiteral(" already exists at this place, choose another name !")
+                          : QStringLiteral(" is already in the root, choose another name !")));
+}
 bool confirmed(const QString& text) {
     return ui::showMessage(QStringLiteral("Delete folder tree"), text, ui::Icon::Question, ui::Buttons::YesNo) !=
            ui::Answer::No;
@@ -37,7 +41,10 @@ const QString& tableOf(const QTreeWidgetItem* node) { return tree::isKeyNode(nod
 }  // namespace
 
 TreePanel::TreePanel(QWidget* window)
-    : QObject(window), window_(window), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_)) {
+    : QObject(window),
+      window_(window),
+      treecat_(new CategoryTree),
+      menu_(new TreeMenu(treecat_, [this] { return selectedNode(); })) {
     treecat_->setObjectName(QStringLiteral("treecat"));
     treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
     treecat_->setHeaderHidden(true);
@@ -58,52 +65,54 @@ TreePanel::TreePanel(QWidget* window)
     treecat_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     treecat_->setExpandsOnDoubleClick(true);
     treecat_->setContextMenuPolicy(Qt::CustomContextMenu);
-    treecat_->dropped = [this](const QPoint& point) { treecatDragDrop(point); };
-    treecat_->edited = [this](QTreeWidgetItem* node, QString& text) { treecatEdited(node, text); };
 
     writeBack_ = new TreeWriteBack(treecat_, [this] { return userName(); }, this);
+    menu_->addShortcutsTo(window);
     connectMenu();
+    connectView();
 }
 
 TreePanel::~TreePanel() { waitForPass(); }
 
 void TreePanel::connectMenu() {
-    TreeMenu* m = menu_;
-    connect(treecat_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { popcat()->popup(treecat_->viewport()->mapToGlobal(point)); });
-    ui::connectGuarded(m->popcat, &QMenu::aboutToShow, this, [this] { popcatPopup(); });
-    const std::pair<QAction*, void (TreePanel::*)()> handlers[] = {
-        {m->Openselectedkey1, &TreePanel::Openselectedkey1Click},
-        {m->Addnewentry2, &TreePanel::Addnewentry2Click},
-        {m->Createrootfolder1, &TreePanel::Createrootfolder1Click},
-        {m->Createnewcategory1, &TreePanel::Createnewcategory1Click},
-        {m->Addkeyfile1, &TreePanel::Addkeyfile1Click},
-        {m->Createsubkeyfile1, &TreePanel::Createsubkeyfile1Click},
-        {m->Renamefolder1, &TreePanel::Renamefolder1Click},
-        {m->Renamekeyfile1, &TreePanel::Renamekeyfile1Click},
-        {m->Deletefolder1, &TreePanel::Deletefolder1Click},
-        {m->Deletekeyfile1, &TreePanel::Deletekeyfile1Click},
-        {m->Expandall1, &TreePanel::Expandall1Click},
-        {m->Collapseallfolders1, &TreePanel::Collapseallfolders1Click},
-        {m->Normal1, &TreePanel::Normal1Click},
-        {m->Blue1, &TreePanel::Blue1Click},
-        {m->Lightblue1, &TreePanel::Lightblue1Click},
-        {m->Green1, &TreePanel::Green1Click},
-        {m->Lime1, &TreePanel::Lime1Click},
-        {m->eal1, &TreePanel::eal1Click},
-        {m->Orange1, &TreePanel::Orange1Click},
-        {m->Red1, &TreePanel::Red1Click},
-        {m->Pink1, &TreePanel::Pink1Click},
-        {m->Purple1, &TreePanel::Purple1Click},
+    const std::pair<void (TreeMenu::*)(), void (TreePanel::*)()> commands[] = {
+        {&TreeMenu::openKeyFileRequested, &TreePanel::openSelectedKeyFile},
+        {&TreeMenu::newEntryRequested, &TreePanel::addEntryToSelectedKeyFile},
+        {&TreeMenu::rootFolderRequested, &TreePanel::createRootFolder},
+        {&TreeMenu::subFolderRequested, &TreePanel::createSubFolder},
+        {&TreeMenu::rootKeyFileRequested, &TreePanel::createRootKeyFile},
+        {&TreeMenu::subKeyFileRequested, &TreePanel::createSubKeyFile},
+        {&TreeMenu::renameFolderRequested, &TreePanel::renameSelected},
+        {&TreeMenu::renameKeyFileRequested, &TreePanel::renameSelected},
+        {&TreeMenu::deleteFolderRequested, &TreePanel::deleteFolder},
+        {&TreeMenu::deleteKeyFileRequested, &TreePanel::deleteKeyFile},
     };
-    for (const auto& [action, handler] : handlers)
-        ui::connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    connect(m->Favourites1, &QAction::triggered, this, &TreePanel::favouritesRequested);
-    ui::connectGuarded(treecat_, &QTreeWidget::itemDoubleClicked, this, [this] { treecatDblClick(); });
+    for (const auto& [request, command] : commands)
+        ui::connectGuarded(menu_, request, this, [this, command] { (this->*command)(); });
+    connect(menu_, &TreeMenu::colourRequested, this,
+            [this](int colour) { ui::guarded([this, colour] { recolourFolder(colour); }); });
+    connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
+    connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
+    connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+}
+
+void TreePanel::connectView() {
+    connect(treecat_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { menu_->popup(treecat_->viewport()->mapToGlobal(point)); });
+    ui::connectGuarded(treecat_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedKeyFile(); });
+    treecat_->dropped = [this](const QPoint& point) { dropOnto(point); };
+    treecat_->edited = [this](QTreeWidgetItem* node, QString& text) { checkRename(node, text); };
+    // Enter on a key file opens it, as a double click does; on a folder it
+    // is the view's.
+    treecat_->enterPressed = [this] {
+        const QTreeWidgetItem* node = selectedNode();
+        if (!node || !tree::isKeyNode(node)) return false;
+        openSelectedKeyFile();
+        return true;
+    };
 }
 
 QTreeWidget* TreePanel::treecat() const { return treecat_; }
-QMenu* TreePanel::popcat() const { return menu_->popcat; }
 QString TreePanel::userName() const { return store::Session::instance().userName(); }
 
 QTreeWidgetItem* TreePanel::selectedNode() const {
@@ -156,22 +165,23 @@ int TreePanel::getNodeIndex(const QTreeWidgetItem* node) { return tree::depth(no
 
 // ---- write-back ------------------------------------------------------------
 
-void TreePanel::synchroCategories() { writeBack_->request(); }
-bool TreePanel::getRun() const { return writeBack_->running(); }
+void TreePanel::setFolderDialog(TFrmAddFolder* dialog) {
+    folderDialog_ = dialog;
+    if (dialog) dialog->setColourMenu(menu_->colourMenu());
+}
+
+void TreePanel::requestWriteBack() { writeBack_->request(); }
+bool TreePanel::writeBackRunning() const { return writeBack_->running(); }
 void TreePanel::waitForPass() { writeBack_->wait(); }
 
 // ---- menu ------------------------------------------------------------------
 
-void TreePanel::popcatPopup() { menu_->showFor(selectedNode()); }
-
-std::optional<std::pair<QString, int>> TreePanel::askFolder() const {
-    TFrmAddFolder* dialog = folderDialog_;
-    if (!dialog) return std::nullopt;
+std::optional<NewFolder> TreePanel::askFolder() const {
+    if (!folderDialog_) return std::nullopt;
     const store::SessionTicket ticket;
-    dialog->centreOver(window_);
-    dialog->showModal();
-    if (dialog->canceled || !ticket.valid()) return std::nullopt;
-    return std::make_pair(dialog->folderName(), dialog->chosenColour().value_or(0));
+    std::optional<NewFolder> folder = folderDialog_->ask(window_);
+    if (!ticket.valid()) return std::nullopt;
+    return folder;
 }
 
 std::optional<QString> TreePanel::askKeyName() const {
@@ -190,56 +200,48 @@ bool TreePanel::confirmedInSession(const QString& text) const {
 
 // The node joins the tree only once its row is stored, so that every node
 // carries a tag and a row.
-void TreePanel::addFolderNode(QTreeWidgetItem* parent, const QString& name, int colour) {
-    const QString user = userName();
-    const QString id = store::nextFreeId(user, store::table::folders, store::column::folderId);
+void TreePanel::addFolderNode(QTreeWidgetItem* parent, const NewFolder& folder) {
     const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
-    if (store::nameExists(user, parentId, name, store::table::folders))
-        return refuse(name + (parent ? QStringLiteral(" already exists at this place, choose another name !")
-                                     : QStringLiteral(" is already in the root, choose another name !")));
     const int depth = parent ? getNodeIndex(parent) + 1 : 0;
-    store::insertFolder(user, id, parentId, QString::number(depth), name, QString::number(colour));
-    QTreeWidgetItem* node = tree::newNode(name, colour, id);
-    if (parent)
-        parent->addChild(node);
-    else
-        treecat_->addTopLevelItem(node);
+    const std::optional<QString> id =
+        store::addFolder(userName(), parentId, QString::number(depth), folder.name, QString::number(folder.colour));
+    if (!id) return refuseName(folder.name, parent);
+    placeNewNode(parent, tree::newNode(folder.name, folder.colour, *id));
 }
 
 void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
-    const QString user = userName();
-    const QString id = store::nextFreeId(user, store::table::keys, store::column::keyId);
     const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
-    if (store::nameExists(user, parentId, name, store::table::keys))
-        return refuse(name + (parent ? QStringLiteral(" already exists at this place, choose another name !")
-                                     : QStringLiteral(" is already in the root, choose another name !")));
-    store::insertKey(user, id, parentId, name);
-    QTreeWidgetItem* node = tree::newNode(name, tree::keyImage, id);
+    const std::optional<QString> id = store::addKey(userName(), parentId, name);
+    if (!id) return refuseName(name, parent);
+    placeNewNode(parent, tree::newNode(name, tree::keyImage, *id));
+}
+
+void TreePanel::placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
     if (parent)
         parent->addChild(node);
     else
         treecat_->addTopLevelItem(node);
 }
 
-void TreePanel::Createrootfolder1Click() {
-    if (const auto folder = askFolder()) addFolderNode(nullptr, folder->first, folder->second);
+void TreePanel::createRootFolder() {
+    if (const auto folder = askFolder()) addFolderNode(nullptr, *folder);
 }
 
-void TreePanel::Createnewcategory1Click() {
+void TreePanel::createSubFolder() {
     QTreeWidgetItem* parent = selectedNode();
     if (!parent)
         return inform(QStringLiteral("No parent"), QStringLiteral("To create a subfolder you must select the parent folder !"));
     if (tree::isKeyNode(parent))
         return inform(QStringLiteral("Not a folder"),
                       QStringLiteral("You can't create a sub folder with a key file as parent !"));
-    if (const auto folder = askFolder()) addFolderNode(parent, folder->first, folder->second);
+    if (const auto folder = askFolder()) addFolderNode(parent, *folder);
 }
 
-void TreePanel::Addkeyfile1Click() {
+void TreePanel::createRootKeyFile() {
     if (const auto name = askKeyName()) addKeyNode(nullptr, *name);
 }
 
-void TreePanel::Createsubkeyfile1Click() {
+void TreePanel::createSubKeyFile() {
     QTreeWidgetItem* parent = selectedNode();
     if (!parent) return;
     if (tree::isKeyNode(parent))
@@ -247,7 +249,7 @@ void TreePanel::Createsubkeyfile1Click() {
     if (const auto name = askKeyName()) addKeyNode(parent, *name);
 }
 
-void TreePanel::setFolderColor(int colour) {
+void TreePanel::recolourFolder(int colour) {
     QTreeWidgetItem* node = selectedNode();
     if (!node)
         return inform(QStringLiteral("No target"), QStringLiteral("You must select a folder before changing its color !"));
@@ -255,11 +257,9 @@ void TreePanel::setFolderColor(int colour) {
     tree::setImageIndex(node, colour);
 }
 
-void TreePanel::Renamefolder1Click() {
+void TreePanel::renameSelected() {
     if (QTreeWidgetItem* node = selectedNode()) treecat_->editItem(node, 0);
 }
-
-void TreePanel::Renamekeyfile1Click() { Renamefolder1Click(); }
 
 void TreePanel::removeNode(QTreeWidgetItem* node) {
     QStringList folderIds, keyIds;
@@ -277,10 +277,10 @@ void TreePanel::removeNode(QTreeWidgetItem* node) {
     emit keyFilesRemoved(keyIds);
     // Their credentials leave the store with the rows of the key files.
     writeBack_->forgetKeys(keyIds);
-    synchroCategories();
+    requestWriteBack();
 }
 
-void TreePanel::Deletefolder1Click() {
+void TreePanel::deleteFolder() {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
     if (!confirmedInSession(QStringLiteral("This action will delete definitively the folder, its sub folders and key files. "
@@ -289,7 +289,7 @@ void TreePanel::Deletefolder1Click() {
     removeNode(node);
 }
 
-void TreePanel::Deletekeyfile1Click() {
+void TreePanel::deleteKeyFile() {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
     if (!confirmedInSession(QStringLiteral("This action will delete definitively the selected key file Are you sure ?")))
@@ -297,25 +297,20 @@ void TreePanel::Deletekeyfile1Click() {
     removeNode(node);
 }
 
-void TreePanel::Openselectedkey1Click() {
+void TreePanel::openSelectedKeyFile() {
     QTreeWidgetItem* node = selectedNode();
     if (!node || !tree::isKeyNode(node)) return;
     emit keyFileOpened(tree::tagId(node));
 }
 
-void TreePanel::treecatDblClick() { Openselectedkey1Click(); }
-
-void TreePanel::Addnewentry2Click() {
-    Openselectedkey1Click();
+void TreePanel::addEntryToSelectedKeyFile() {
+    openSelectedKeyFile();
     emit newEntryRequested();
 }
 
-void TreePanel::Expandall1Click() { treecat_->expandAll(); }
-void TreePanel::Collapseallfolders1Click() { treecat_->collapseAll(); }
-
 // ---- drag and drop, rename ------------------------------------------------
 
-void TreePanel::treecatDragDrop(const QPoint& point) {
+void TreePanel::dropOnto(const QPoint& point) {
     QTreeWidgetItem* dragged = selectedNode();
     if (!dragged) return;
     QTreeWidgetItem* target = nullptr;
@@ -357,7 +352,7 @@ void TreePanel::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
     treecat_->setCurrentItem(node);
 }
 
-void TreePanel::treecatEdited(QTreeWidgetItem* node, QString& text) {
+void TreePanel::checkRename(QTreeWidgetItem* node, QString& text) {
     const QString user = userName();
     if (store::nameExists(user, tree::parentTagId(node), text, tableOf(node))) {
         refuse(text + QStringLiteral(" is already chosen at this place, please choose another name !"));

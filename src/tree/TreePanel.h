@@ -4,9 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <utility>
 
-class QMenu;
 class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -14,6 +12,7 @@ class CategoryTree;
 class TFrmAddFolder;
 class TreeMenu;
 class TreeWriteBack;
+struct NewFolder;
 
 // The folder tree of the main window: loading, the tree menu's commands,
 // drag-and-drop, renaming and the write-back.
@@ -21,17 +20,19 @@ class TreePanel : public QObject {
     Q_OBJECT
 public:
     // Creates the tree view `treecat` and its menu `popcat`; the window
-    // places the view.
+    // places the view and gets the menu's shortcuts.
     explicit TreePanel(QWidget* window);
     ~TreePanel() override;
 
-    // Asks for the name and colour of a new folder.
-    void setFolderDialog(TFrmAddFolder* dialog) { folderDialog_ = dialog; }
+    // Asks for the name and colour of a new folder, offering the colours of
+    // the tree menu.
+    void setFolderDialog(TFrmAddFolder* dialog);
 
     void loadTree();
     void clear();  // waits for a running write-back pass first
-    void synchroCategories();
-    bool getRun() const;
+    // Starts a write-back pass unless one is running.
+    void requestWriteBack();
+    bool writeBackRunning() const;
     // Serves the pass's synchronised steps until it has ended.
     void waitForPass();
 
@@ -39,39 +40,6 @@ public:
     static int getNodeIndex(const QTreeWidgetItem* node);
 
     QTreeWidget* treecat() const;
-    CategoryTree* categoryTree() const { return treecat_; }
-    QMenu* popcat() const;
-    TreeMenu* menu() const { return menu_; }
-
-    // Handlers.
-    void popcatPopup();
-    void Createrootfolder1Click();
-    void Createnewcategory1Click();
-    void Addkeyfile1Click();
-    void Createsubkeyfile1Click();
-    void setFolderColor(int colour);
-    void Normal1Click() { setFolderColor(0); }
-    void Blue1Click() { setFolderColor(1); }
-    void Lightblue1Click() { setFolderColor(3); }
-    void Green1Click() { setFolderColor(2); }
-    void Lime1Click() { setFolderColor(4); }
-    void eal1Click() { setFolderColor(7); }
-    void Orange1Click() { setFolderColor(9); }
-    void Red1Click() { setFolderColor(6); }
-    void Pink1Click() { setFolderColor(5); }
-    void Purple1Click() { setFolderColor(8); }
-    void Renamefolder1Click();
-    void Renamekeyfile1Click();
-    void Deletefolder1Click();
-    void Deletekeyfile1Click();
-    void Openselectedkey1Click();
-    void treecatDblClick();
-    void Addnewentry2Click();
-    void Expandall1Click();
-    void Collapseallfolders1Click();
-    void treecatDragOver() {}  // the view accepts drags of its own nodes itself
-    void treecatDragDrop(const QPoint& point);
-    void treecatEdited(QTreeWidgetItem* node, QString& text);
 
 signals:
     void keyFileOpened(const QString& keyId);
@@ -84,15 +52,32 @@ signals:
 
 private:
     void connectMenu();
+    void connectView();
     QTreeWidgetItem* selectedNode() const;
     QString userName() const;
-    // Shows the add-folder dialog; the typed name and the colour, or nothing
-    // when it was cancelled.
-    std::optional<std::pair<QString, int>> askFolder() const;
+
+    // The menu's commands.
+    void createRootFolder();
+    void createSubFolder();
+    void createRootKeyFile();
+    void createSubKeyFile();
+    void recolourFolder(int colour);
+    void renameSelected();
+    void deleteFolder();
+    void deleteKeyFile();
+    void openSelectedKeyFile();
+    void addEntryToSelectedKeyFile();
+
+    // The view's hooks.
+    void dropOnto(const QPoint& point);
+    void checkRename(QTreeWidgetItem* node, QString& text);
+
+    std::optional<NewFolder> askFolder() const;
     std::optional<QString> askKeyName() const;
     bool confirmedInSession(const QString& text) const;
-    void addFolderNode(QTreeWidgetItem* parent, const QString& name, int colour);
+    void addFolderNode(QTreeWidgetItem* parent, const NewFolder& folder);
     void addKeyNode(QTreeWidgetItem* parent, const QString& name);
+    void placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
     void removeNode(QTreeWidgetItem* node);
     void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target);
 

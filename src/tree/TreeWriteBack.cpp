@@ -18,13 +18,13 @@ void TreeWriteBack::discardRemovals() { removedKeyIds_.clear(); }
 void TreeWriteBack::request() {
     if (running_) return;
     running_ = true;
-    synchroThread = new TSynchroCat(
+    pass_ = new TreeWriteBackPass(
         this, [this] { return beginPass(); }, [this](bool stored) { endPass(stored); });
-    synchroThread->start(QThread::HighestPriority);
+    pass_->start(QThread::HighestPriority);
 }
 
 void TreeWriteBack::wait() {
-    TSynchroCat* worker = synchroThread;
+    TreeWriteBackPass* worker = pass_;
     if (!worker) return;
     QEventLoop loop;
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -33,8 +33,8 @@ void TreeWriteBack::wait() {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-TSynchroCat::Snapshot TreeWriteBack::beginPass() {
-    TSynchroCat::Snapshot snapshot;
+TreeWriteBackPass::Snapshot TreeWriteBack::beginPass() {
+    TreeWriteBackPass::Snapshot snapshot;
     snapshot.userName = userName_();
     snapshot.write = !tree_.isNull() && writable_ && !snapshot.userName.isEmpty();
     if (!snapshot.write) return snapshot;

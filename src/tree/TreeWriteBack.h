@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tree/TSynchroCat.h"
+#include "tree/TreeWriteBackPass.h"
 
 #include <QObject>
 #include <QPointer>
 
 class QTreeWidget;
 
-// Brings the store in line with the tree through one TSynchroCat pass at a
+// Brings the store in line with the tree through one TreeWriteBackPass at a
 // time, and lets the main thread wait for a running pass.
 class TreeWriteBack : public QObject {
     Q_OBJECT
@@ -31,12 +31,12 @@ public:
     void wait();
 
 private:
-    TSynchroCat::Snapshot beginPass();
+    TreeWriteBackPass::Snapshot beginPass();
     void endPass(bool stored);
 
     QPointer<QTreeWidget> tree_;
     std::function<QString()> userName_;
-    QPointer<TSynchroCat> synchroThread;
+    QPointer<TreeWriteBackPass> pass_;
     bool running_ = false;
     bool writable_ = false;
     QStringList removedKeyIds_;

@@ -29,7 +29,7 @@ int rowsOf(const QString& table, const QString& user) {
 void fillAccount(const QString& user) {
     store::insertFolder(user, "0", "-1", "0", "Mail", "3");
     store::insertKey(user, "0", "0", "Cards");
-    store::insertEntry("0", user, "0", "me", "s3cret", "", "");
+    store::insertEntry(user, "0", "0", {"me", "s3cret", "", ""});
 }
 
 // Runs `steps` on the open countdown window once "Delete this whole account"

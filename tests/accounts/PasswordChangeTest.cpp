@@ -43,8 +43,8 @@ void fillAccount() {
     store::insertFolder(kUser, "0", "-1", "0", "Mail", "3");
     store::insertFolder(kUser, "1", "0", "1", "Bank ü", "5");
     store::insertKey(kUser, "0", "1", "Cards");
-    store::insertEntry("0", kUser, "0", "me", "s3cret", "bank.example", "two\r\nlines");
-    store::insertEntry("1", kUser, "0", "you", "", "", "");
+    store::insertEntry(kUser, "0", "0", {"me", "s3cret", "bank.example", "two\r\nlines"});
+    store::insertEntry(kUser, "1", "0", {"you", "", "", ""});
 }
 
 QStringList shownTitlesAndTexts() {

@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/StoreOps.h"
+#include "support/core/Files.h"
 #include "support/gui/AppFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
@@ -22,17 +23,6 @@
 #include <memory>
 
 namespace {
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 bool hasUser(const QString& path, const QString& user) {
     store::Connection connection(path);
     return connection.query(QStringLiteral("SELECT * FROM users WHERE userid = ?"), {store::accountId(user)})
@@ -183,8 +173,8 @@ private slots:
         const QString source = otherDatabase([] {
             const QString bob = QStringLiteral("bob");
             store::insertKey(bob, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
-            store::insertEntry(QStringLiteral("0"), bob, QStringLiteral("0"), QStringLiteral("bob@mail"),
-                               QStringLiteral("secret"), QString(), QString());
+            store::insertEntry(bob, QStringLiteral("0"), QStringLiteral("0"),
+                               {QStringLiteral("bob@mail"), QStringLiteral("secret"), QString(), QString()});
         });
         {
             store::Connection connection(source);

@@ -19,7 +19,6 @@
 #include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
-#include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/InputPrompt.h"
@@ -49,7 +48,7 @@ void fillAccount(const QString& user, const QString& tag) {
     store::insertFolder(user, "1", "0", "1", tag + " Work", "5");
     store::insertKey(user, "0", "1", tag + " Inbox");
     store::insertKey(user, "1", "-1", tag + " Bank");
-    store::insertEntry("0", user, "0", tag + " login", tag + " secret", "example.org", "note");
+    store::insertEntry(user, "0", "0", {tag + " login", tag + " secret", "example.org", "note"});
 }
 
 // Every stored row of one account, in stored order, enciphered as stored.
@@ -88,13 +87,13 @@ QStringList treeLabels() {
 void addRootKeyFile(const QString& name) {
     select(nullptr);
     ui::testing::queuePromptReply(name);
-    treePanel()->menu()->Addkeyfile1->trigger();
+    child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
     treePanel()->waitForPass();
 }
 
 void openKeyFile(const QString& label) {
     select(node(label));
-    treePanel()->menu()->Openselectedkey1->trigger();
+    child<QAction>(forms().main, QStringLiteral("Openselectedkey1"))->trigger();
 }
 
 void logOffFromTray() {
@@ -156,7 +155,7 @@ private slots:
         QVERIFY(node(QStringLiteral("Fresh")));
         select(node(QStringLiteral("Fresh")));
         ui::testing::queueAnswer(ui::Answer::Yes);
-        treePanel()->menu()->Deletekeyfile1->trigger();
+        child<QAction>(forms().main, QStringLiteral("Deletekeyfile1"))->trigger();
         treePanel()->waitForPass();
         QCOMPARE(accountRows(app->databaseFile(), kAnn), before);
     }

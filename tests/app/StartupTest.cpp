@@ -12,6 +12,7 @@
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
 #include "tree/TFrmAddFolder.h"
+#include "support/core/Files.h"
 #include "support/gui/AppFixture.h"
 
 #include "store/DatabasePath.h"
@@ -26,13 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-namespace {
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-}  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -104,7 +98,7 @@ private slots:
         first.start(exe, {});
         QVERIFY(first.waitForStarted());
         QVERIFY(waitUntil([&] { return QFile::exists(database); }, 20000));  // its sign-in window is up
-        const QByteArray before = readFile(database);
+        const QByteArray before = contents(database);
 
         QProcess second;
         if (otherDesktopSession) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
@@ -119,7 +113,7 @@ private slots:
                  qPrintable(said));
         QVERIFY(!said.contains(QStringLiteral("Login")));
         QCOMPARE(first.state(), QProcess::Running);
-        QCOMPARE(readFile(database), before);
+        QCOMPARE(contents(database), before);
         first.kill();
         first.waitForFinished();
     }

@@ -22,11 +22,10 @@
 #include "support/core/TempDatabase.h"
 #include "support/gui/PassGate.h"
 #include "support/gui/Widgets.h"
-#include "tree/TSynchroCat.h"
-#include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePlan.h"
 #include "tree/TreePanel.h"
+#include "tree/TreeWriteBackPass.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/Process.h"
 
@@ -352,8 +351,8 @@ private slots:
         QTemporaryDir elsewhere;
         app->createProfile(kAnn, kPassword);
         store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
-        store::insertEntry(QStringLiteral("0"), kAnn, QStringLiteral("0"), QStringLiteral("u0"), QStringLiteral("p0"),
-                           {}, {});
+        store::insertEntry(kAnn, QStringLiteral("0"), QStringLiteral("0"),
+                           {QStringLiteral("u0"), QStringLiteral("p0"), {}, {}});
         QCOMPARE(store::listBackups().size(), size_t(1));  // the day's first sign-in
         if (!backupWorks) {
             QVERIFY(QDir(store::backupFolder()).removeRecursively());

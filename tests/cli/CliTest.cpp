@@ -10,6 +10,7 @@
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 
 #include <QElapsedTimer>
@@ -44,11 +45,6 @@ Credential entry(const QString& user, const QString& password, const QString& ur
 
 QJsonArray jsonArray(const CliResult& result) { return QJsonDocument::fromJson(result.out).array(); }
 QJsonObject jsonObject(const CliResult& result) { return QJsonDocument::fromJson(result.out).object(); }
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -92,8 +88,7 @@ class CliTest : public QObject {
 
 private slots:
     void init() {
-        store::setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<store::test::TempDatabase>();
+        db_ = store::test::startStoreTest();
         QVERIFY(db_->isValid());
         store::ensureDatabase();
         addAccount(alice, QStringLiteral("pw"));
@@ -373,7 +368,7 @@ private slots:
             cli::test::runCli({"--database", bogus, "-u", alice, "--password-stdin", "ls"}, alicePassword);
         QCOMPARE(result.exitCode, int(StoreError));
         QVERIFY2(result.message().startsWith("Database error:"), result.err);
-        QCOMPARE(fileBytes(bogus), QByteArray(4096, 'x'));
+        QCOMPARE(contents(bogus), QByteArray(4096, 'x'));
     }
 
     void databaseByFolder() {
@@ -388,7 +383,7 @@ private slots:
         const CliResult out = cli({"export", "Mail/Work/Google", exported});
         QCOMPARE(out.exitCode, int(Ok));
         QVERIFY(out.out.isEmpty());
-        QVERIFY(fileBytes(exported).startsWith("----- BEGIN KORVANE KEYFOLD FILE -----\r\n"));
+        QVERIFY(contents(exported).startsWith("----- BEGIN KORVANE KEYFOLD FILE -----\r\n"));
 
         for (int round = 1; round <= 2; ++round) {
             QCOMPARE(cli({"import", "Empty", exported}).exitCode, int(Ok));
@@ -424,7 +419,7 @@ private slots:
         const QString path = file(name);
         if (name == QLatin1String("changed.kfd")) {
             QCOMPARE(cli({"export", "Mail/Work/Google", path}).exitCode, int(Ok));
-            QByteArray changed = fileBytes(path);
+            QByteArray changed = contents(path);
             const qsizetype firstByte = changed.indexOf("\r\n%") + 4;  // the first record's first byte
             changed[firstByte] = changed[firstByte] == '1' ? '2' : '1';
             QVERIFY(writeBytes(path, changed));

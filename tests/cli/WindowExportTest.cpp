@@ -4,15 +4,11 @@
 #include "CliRunner.h"
 
 #include "credentials/CredentialFixture.h"
+#include "support/core/Files.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct Row {
     QString user, password, url, description, fav;
@@ -63,9 +59,9 @@ private slots:
             {"--database", f.app.databaseFile(), "-u", f.user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
         QCOMPARE(result.exitCode, 0);
 
-        const QByteArray window = fileBytes(windowFile);
+        const QByteArray window = contents(windowFile);
         QVERIFY(window.startsWith("----- BEGIN KORVANE KEYFOLD FILE -----\r\n"));
-        QCOMPARE(fileBytes(toolFile), window);
+        QCOMPARE(contents(toolFile), window);
         QVERIFY(AppFixture::answersUsedUp());
     }
 };

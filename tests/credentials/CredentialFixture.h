@@ -47,8 +47,7 @@ public:
     // Stores a credential and returns its id; the list is not refreshed.
     QString storeEntry(const QString& entryUser, const QString& password, const QString& url = {},
                        const QString& description = {}, const QString& fav = QStringLiteral("0")) {
-        const QString id = store::nextFreeId(user, store::table::data, store::column::dataId);
-        store::insertEntry(id, user, keyId, entryUser, password, url, description);
+        const QString id = store::addEntry(user, keyId, {entryUser, password, url, description});
         if (fav != QLatin1String("0")) store::setEntryFavourite(user, id, fav);
         return id;
     }

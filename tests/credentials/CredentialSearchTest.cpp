@@ -2,7 +2,7 @@
 
 #include "credentials/TFrmAddPwd.h"
 #include "store/ExchangeFile.h"
-#include "tree/TreeMenu.h"
+#include "support/gui/Widgets.h"
 #include "tree/TreePanel.h"
 #include "ui/Icons.h"
 
@@ -39,8 +39,7 @@ class CredentialSearchTest : public QObject {
 
     QString storeIn(const QString& keyId, const QString& entryUser, const QString& password, const QString& url,
                     const QString& description, const QString& fav = QStringLiteral("0")) {
-        const QString id = store::nextFreeId(f->user, store::table::data, store::column::dataId);
-        store::insertEntry(id, f->user, keyId, entryUser, password, url, description);
+        const QString id = store::addEntry(f->user, keyId, {entryUser, password, url, description});
         store::setEntryFavourite(f->user, id, fav);
         return id;
     }
@@ -263,7 +262,7 @@ private slots:
         const QString mailFavourite = storeIn(f->keyId, QStringLiteral("m-fav"), QStringLiteral("p"), QString(),
                                               QString(), QStringLiteral("1"));
         storeIn(bankKey, QStringLiteral("b-fav"), QStringLiteral("p"), QString(), QString(), QStringLiteral("1"));
-        f->main->treePanel()->menu()->Favourites1->trigger();
+        child<QAction>(f->main, QStringLiteral("Favourites1"))->trigger();
         QCOMPARE(listed(), (QStringList{QStringLiteral("m-fav @ Mail"), QStringLiteral("b-fav @ Work / Bank")}));
 
         // Unflagging one leaves the list at the next showing.

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/ExchangeFile.h"
 #include "store/Schema.h"
+#include "support/core/Files.h"
 #include "ui/FileDialogs.h"
 
 #include <QDir>
@@ -32,15 +33,6 @@ class ExchangeCommandsTest : public QObject {
     void importFrom(const QString& name) {
         ui::testing::queueChooserReply(name);
         f->panel->Importfromfilekfd1->trigger();
-    }
-    QByteArray contents(const QString& file) {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void writeFile(const QString& file, const QByteArray& bytes) {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
     }
     // A valid exchange file of three records.
     QByteArray threeRecordFile() {

@@ -6,6 +6,7 @@
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 
 #include <QFile>
@@ -56,20 +57,12 @@ class DamagedDatabaseTest : public QObject {
     std::unique_ptr<test::TempDatabase> db_;
     std::unique_ptr<test::SessionScope> session_;
 
-    QByteArray fileBytes() const {
-        QFile file(db_->path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void replaceFile(const QByteArray& bytes) const {
-        QFile file(db_->path());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    QByteArray fileBytes() const { return contents(db_->path()); }
+    void replaceFile(const QByteArray& bytes) const { writeFile(db_->path(), bytes); }
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         session_ = std::make_unique<test::SessionScope>(kUser, kKey);
         execStatement("INSERT INTO users VALUES (?, ?)", {accountId(kUser), passwordHash("pw")});
         rewriteTree(kUser, {{false, "0", "-1", "0", "2", "Bank"}, {true, "0", "0", {}, {}, "Mail"}});

@@ -11,7 +11,7 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
-#include "tree/TreeMenu.h"
+#include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/InputPrompt.h"
@@ -59,7 +59,7 @@ QStringList listedUsers() {
 void openKey(QTreeWidgetItem* node) {
     treeView()->clearSelection();
     node->setSelected(true);
-    treePanel()->menu()->Openselectedkey1->trigger();
+    child<QAction>(forms().main, QStringLiteral("Openselectedkey1"))->trigger();
 }
 
 // The boxes shown since the last call: empty, or the one default error box
@@ -87,9 +87,9 @@ private slots:
         store::insertFolder(kUser, "0", "-1", "0", "Bank", "2");
         store::insertKey(kUser, "0", "0", "Mail");
         store::insertKey(kUser, "1", "-1", "Work");
-        store::insertEntry("0", kUser, "0", "one", "pw1", "url1", "note1");
-        store::insertEntry("1", kUser, "0", "two", "pw2", "url2", "note2");
-        store::insertEntry("2", kUser, "1", "three", "pw3", "url3", "note3");
+        store::insertEntry(kUser, "0", "0", {"one", "pw1", "url1", "note1"});
+        store::insertEntry(kUser, "1", "0", {"two", "pw2", "url2", "note2"});
+        store::insertEntry(kUser, "2", "1", {"three", "pw3", "url3", "note3"});
         forms().main->hide();
         ui::testing::takeShown();
     }
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(store::test::databaseRows(app->databaseFile()), stored);
         if (!healthy) {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
-            treePanel()->menu()->Addkeyfile1->trigger();
+            child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
             QVERIFY(ui::testing::takeShown().isEmpty());
             const auto fresh = treeView()->findItems(QStringLiteral("Fresh"), Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(fresh.size(), 1);

@@ -35,8 +35,7 @@ class LockedDatabaseTest : public QObject {
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         session_ = std::make_unique<test::SessionScope>(kUser, kKey);
         execStatement(QStringLiteral("INSERT INTO users VALUES ('u1', 'p1')"));
         rewriteTree(kUser, {{false, "0", "-1", "0", "2", "Bank"}, {false, "1", "0", "1", "3", "Cards"},
@@ -60,10 +59,13 @@ private slots:
             {"insertKey", [] { insertKey(kUser, "2", "0", "New key"); }},
             {"moveKey", [] { moveKey(kUser, "0", "1"); }},
             {"renameKey", [] { renameKey(kUser, "0", "Renamed"); }},
-            {"insertEntry", [] { insertEntry("9", kUser, "0", "u", "p", "url", "d"); }},
+            {"insertEntry", [] { insertEntry(kUser, "9", "0", {"u", "p", "url", "d"}); }},
+            {"addFolder", [] { addFolder(kUser, "-1", "0", "New", "1"); }},
+            {"addKey", [] { addKey(kUser, "0", "New key"); }},
+            {"addEntry", [] { addEntry(kUser, "0", {"u", "p", "url", "d"}); }},
             {"setEntryFavourite", [] { setEntryFavourite(kUser, "0", "1"); }},
             {"deleteEntry", [] { deleteEntry(kUser, "0"); }},
-            {"updateEntry", [] { updateEntry(kUser, "0", "u", "p", "url", "d"); }},
+            {"updateEntry", [] { updateEntry(kUser, "0", {"u", "p", "url", "d"}); }},
             {"deleteAccount", [] { deleteAccount(kUser); }},
             {"rewriteTree", [] { rewriteTree(kUser, {{false, "5", "-1", "0", "1", "Only"}}, {"0"}); }},
             {"moveFolderTree", [] { moveFolderTree(kUser, "1", "-1", {{"1", "0"}}); }},

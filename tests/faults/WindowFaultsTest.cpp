@@ -10,9 +10,10 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
-#include "tree/TreeMenu.h"
+#include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
@@ -37,11 +38,6 @@ const QString kTitle = QStringLiteral("Korvane Software - Keyfold");
 int userRows(const QString& path) {
     store::Connection connection(path);
     return connection.query(QStringLiteral("SELECT * FROM users")).rowCount();
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -172,7 +168,7 @@ private slots:
         clickCreate("alice", "pw");
         expectErrorBox(error);
         QVERIFY(forms().newProfile->isVisible());
-        QCOMPARE(bytesOf(app->databaseFile()), content);  // neither replaced nor written
+        QCOMPARE(contents(app->databaseFile()), content);  // neither replaced nor written
     }
 
     void missingUsersTableAtSignIn() {
@@ -201,7 +197,7 @@ private slots:
 
         QTest::newRow("new root key file") << Step([] {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
-            treePanel()->menu()->Addkeyfile1->trigger();
+            child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
         QTest::newRow("add credential") << Step([] {
             TFrmAddPwd* dialog = forms().addPwd;
@@ -222,7 +218,7 @@ private slots:
             tree->clearSelection();
             tree->topLevelItem(0)->setSelected(true);
             ui::testing::queueAnswer(ui::Answer::Yes);
-            treePanel()->menu()->Deletekeyfile1->trigger();
+            child<QAction>(forms().main, QStringLiteral("Deletekeyfile1"))->trigger();
             treePanel()->waitForPass();
         }) << false << state("Work", "one,two", false, 2, 3) << state("", "one,two", false, 0, 0);
     }
@@ -234,9 +230,9 @@ private slots:
         app->createProfile("alice", "pw");
         store::insertKey("alice", "0", "-1", "Mail");
         store::insertKey("alice", "1", "-1", "Work");
-        store::insertEntry("0", "alice", "0", "one", "pw1", {}, {});
-        store::insertEntry("1", "alice", "0", "two", "pw2", {}, {});
-        store::insertEntry("2", "alice", "1", "three", "pw3", {}, {});
+        store::insertEntry("alice", "0", "0", {"one", "pw1", {}, {}});
+        store::insertEntry("alice", "1", "0", {"two", "pw2", {}, {}});
+        store::insertEntry("alice", "2", "1", {"three", "pw3", {}, {}});
         forms().main->loadTree();
         forms().main->setCurrentParentId("0");
         forms().main->listPwdEntries("0");

@@ -16,9 +16,9 @@ const QStringList sample{"F 0 -1 0 0 A", "F 1 0 1 0 S", "F 2 1 2 0 SS", "K 0 -1 
                          "F 3 -1 0 0 B", "K 3 3 KB"};
 
 QStringList visibleItems() {
-    emit menu()->popcat->aboutToShow();
+    emit treeMenu()->aboutToShow();
     QStringList names;
-    for (const QAction* action : menu()->popcat->actions())
+    for (const QAction* action : treeMenu()->actions())
         if (action->isVisible()) names << action->objectName();
     return names;
 }
@@ -66,14 +66,13 @@ private slots:
     }
 
     void menuItemsCarryTheirPictures() {
-        const QList<QPair<QAction*, int>> pictures{
-            {menu()->Openselectedkey1, 32}, {menu()->Addnewentry2, 24},    {menu()->Createrootfolder1, 12},
-            {menu()->Createnewcategory1, 10}, {menu()->Foldercolor1->menuAction(), 11}, {menu()->Addkeyfile1, 16},
-            {menu()->Createsubkeyfile1, 13}, {menu()->Renamefolder1, 20}, {menu()->Renamekeyfile1, 19},
-            {menu()->Deletefolder1, 21},     {menu()->Deletekeyfile1, 21}, {menu()->Expandall1, 17},
-            {menu()->Collapseallfolders1, 18}, {menu()->eal1, 7}, {menu()->Favourites1, 31}};
-        for (const auto& [action, picture] : pictures)
-            QCOMPARE(action->icon().cacheKey(), ui::img16Icon(picture).cacheKey());
+        const QList<QPair<const char*, int>> pictures{
+            {"Openselectedkey1", 32},    {"Addnewentry2", 24},  {"Createrootfolder1", 12}, {"Createnewcategory1", 10},
+            {"Foldercolor1", 11},        {"Addkeyfile1", 16},   {"Createsubkeyfile1", 13}, {"Renamefolder1", 20},
+            {"Renamekeyfile1", 19},      {"Deletefolder1", 21}, {"Deletekeyfile1", 21},    {"Expandall1", 17},
+            {"Collapseallfolders1", 18}, {"eal1", 7},           {"Favourites1", 31}};
+        for (const auto& [name, picture] : pictures)
+            QCOMPARE(menuItem(name)->icon().cacheKey(), ui::img16Icon(picture).cacheKey());
     }
 
     void createsOrRefuses_data() {
@@ -112,10 +111,10 @@ private slots:
             answerFolderDialog(name);
         else
             ui::testing::queuePromptReply(name);
-        if (command == QLatin1String("rootFolder")) panel()->Createrootfolder1Click();
-        if (command == QLatin1String("subFolder")) panel()->Createnewcategory1Click();
-        if (command == QLatin1String("rootKey")) panel()->Addkeyfile1Click();
-        if (command == QLatin1String("subKey")) panel()->Createsubkeyfile1Click();
+        if (command == QLatin1String("rootFolder")) menuItem("Createrootfolder1")->trigger();
+        if (command == QLatin1String("subFolder")) menuItem("Createnewcategory1")->trigger();
+        if (command == QLatin1String("rootKey")) menuItem("Addkeyfile1")->trigger();
+        if (command == QLatin1String("subKey")) menuItem("Createsubkeyfile1")->trigger();
         QVERIFY(folderDialogAnswered());
 
         if (!refusal.isEmpty()) {
@@ -148,7 +147,7 @@ private slots:
         const QStringList before = storeRows();
         ui::testing::takePromptCaptions();
         ui::testing::queuePromptReply(reply);
-        sub ? panel()->Createsubkeyfile1Click() : panel()->Addkeyfile1Click();
+        sub ? menuItem("Createsubkeyfile1")->trigger() : menuItem("Addkeyfile1")->trigger();
         QCOMPARE(ui::testing::takePromptCaptions(), QStringList{"Key file name|Choose a name for the new key file."});
         QVERIFY(shownTexts().isEmpty());
         QCOMPARE(storeRows(), before);
@@ -157,17 +156,17 @@ private slots:
 
     void missingOrWrongParents() {
         select(nullptr);
-        panel()->Createnewcategory1Click();
+        menuItem("Createnewcategory1")->trigger();
         QCOMPARE(shownTexts(), QStringList{"No parent: To create a subfolder you must select the parent folder !"});
-        panel()->Createsubkeyfile1Click();  // nothing at all
+        menuItem("Createsubkeyfile1")->trigger();  // nothing at all
         QVERIFY(shownTexts().isEmpty());
         select(node(QStringLiteral("K")));
-        panel()->Createnewcategory1Click();
-        panel()->Createsubkeyfile1Click();
+        menuItem("Createnewcategory1")->trigger();
+        menuItem("Createsubkeyfile1")->trigger();
         QCOMPARE(shownTexts(), (QStringList{"Not a folder: You can't create a sub folder with a key file as parent !",
                                             "Not a folder: You can't create a sub key with a key file as parent !"}));
         select(nullptr);
-        panel()->setFolderColor(3);
+        menuItem("Lightblue1")->trigger();
         QCOMPARE(shownTexts(), QStringList{"No target: You must select a folder before changing its color !"});
         QCOMPARE(storeRows().size(), sample.size());
     }
@@ -183,15 +182,16 @@ private slots:
         QFETCH(QString, colour);
         select(node(QStringLiteral("SS")));
         answerFolderDialog(QStringLiteral("new"), entry);
-        panel()->Createnewcategory1Click();
+        menuItem("Createnewcategory1")->trigger();
         QVERIFY(folderDialogAnswered());
         QVERIFY(storeRows().contains(QStringLiteral("F 4 2 3 %1 new").arg(colour)));
         QCOMPARE(tree::imageIndex(node(QStringLiteral("new"))), colour.toInt());
     }
 
     void cancelledDialogCreatesNothing() {
-        whenFolderDialog([](TFrmAddFolder* dialog) { dialog->spcancel->click(); });
-        panel()->Createrootfolder1Click();
+        whenFolderDialog(
+            [](TFrmAddFolder* dialog) { child<QAbstractButton>(dialog, QStringLiteral("spcancel"))->click(); });
+        menuItem("Createrootfolder1")->trigger();
         QVERIFY(folderDialogAnswered());
         QCOMPARE(storeRows().size(), sample.size());
     }
@@ -200,7 +200,7 @@ private slots:
         execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON folders BEGIN SELECT RAISE(ABORT, 'no'); END"));
         answerFolderDialog(QStringLiteral("never"));
         // Through the menu, so that the default error box reports the failure.
-        menu()->Createrootfolder1->trigger();
+        menuItem("Createrootfolder1")->trigger();
         QVERIFY(folderDialogAnswered());
         QCOMPARE(ui::testing::takeShown().size(), 1);
         QCOMPARE(node(QStringLiteral("never")), nullptr);
@@ -209,10 +209,10 @@ private slots:
 
     void colourItemsRecolourTheFolder() {
         select(node(QStringLiteral("S")));
-        menu()->Red1->trigger();
+        menuItem("Red1")->trigger();
         QVERIFY(storeRows().contains(QStringLiteral("F 1 0 1 6 S")));
         QCOMPARE(tree::imageIndex(node(QStringLiteral("S"))), 6);
-        menu()->Normal1->trigger();
+        menuItem("Normal1")->trigger();
         QVERIFY(storeRows().contains(QStringLiteral("F 1 0 1 0 S")));
     }
 
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(listShown());
         QTreeWidgetItem* doomed = node(deleted);
         select(doomed);
-        (tree::isKeyNode(doomed) ? menu()->Deletekeyfile1 : menu()->Deletefolder1)->trigger();
+        menuItem(tree::isKeyNode(doomed) ? "Deletekeyfile1" : "Deletefolder1")->trigger();
         panel()->waitForPass();
         ui::testing::takeShown();
         QCOMPARE(listShown(), listStays);
@@ -246,20 +246,41 @@ private slots:
 
     void openingAnotherKeyFileListsIt() {
         select(node(QStringLiteral("K")));
-        menu()->Openselectedkey1->trigger();
+        menuItem("Openselectedkey1")->trigger();
         QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("0"));
         select(node(QStringLiteral("KB")));
         emit view()->itemDoubleClicked(node(QStringLiteral("KB")), 0);
         QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("3"));
         // A folder opens nothing.
         select(node(QStringLiteral("A")));
-        panel()->treecatDblClick();
+        emit view()->itemDoubleClicked(node(QStringLiteral("A")), 0);
         QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("3"));
+    }
+
+    void enterOpensTheSelectedKeyFile_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("key file, Return") << "KB" << int(Qt::Key_Return) << true;
+        QTest::newRow("key file deep down, keypad Enter") << "deep" << int(Qt::Key_Enter) << true;
+        QTest::newRow("folder") << "A" << int(Qt::Key_Return) << false;
+        QTest::newRow("key file, another key") << "KB" << int(Qt::Key_Space) << false;
+    }
+    void enterOpensTheSelectedKeyFile() {
+        QFETCH(QString, selected);
+        QFETCH(int, key);
+        QFETCH(bool, opens);
+        const QString before = forms().main->getCurrentParentId();
+        view()->setCurrentItem(node(selected));
+        select(node(selected));
+        QTest::keyClick(view(), Qt::Key(key));
+        QCOMPARE(forms().main->getCurrentParentId(), opens ? tree::tagId(node(selected)) : before);
+        QCOMPARE(listShown(), opens);
     }
 
     void addNewEntryOpensTheKeyAndTheDialog() {
         select(node(QStringLiteral("KA")));
-        menu()->Addnewentry2->trigger();
+        menuItem("Addnewentry2")->trigger();
         QCOMPARE(forms().main->getCurrentParentId(), QStringLiteral("1"));
         QVERIFY(listShown());
         QVERIFY(forms().addPwd->isVisible());
@@ -267,10 +288,10 @@ private slots:
     }
 
     void expandAndCollapseAll() {
-        menu()->Expandall1->trigger();
+        menuItem("Expandall1")->trigger();
         for (QTreeWidgetItemIterator it(view()); *it; ++it)
             if ((*it)->childCount()) QVERIFY((*it)->isExpanded());
-        menu()->Collapseallfolders1->trigger();
+        menuItem("Collapseallfolders1")->trigger();
         for (QTreeWidgetItemIterator it(view()); *it; ++it) QVERIFY(!(*it)->isExpanded());
     }
 };

@@ -192,7 +192,7 @@ private slots:
 
     void renameCommandsStartTheEdit() {
         select(node(QStringLiteral("B")));
-        menu()->Renamefolder1->trigger();
+        menuItem("Renamefolder1")->trigger();
         auto* editor = view()->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->text(), QStringLiteral("B"));

@@ -7,17 +7,19 @@
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "tree/CategoryTree.h"
-#include "tree/TreeMenu.h"
-#include "tree/TreeNodes.h"
 #include "tree/TFrmAddFolder.h"
+#include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 
@@ -28,8 +30,10 @@ namespace treetest {
 inline const QString user = QStringLiteral("ann");
 
 inline TreePanel* panel() { return forms().main->treePanel(); }
-inline CategoryTree* view() { return panel()->categoryTree(); }
-inline TreeMenu* menu() { return panel()->menu(); }
+inline CategoryTree* view() { return child<CategoryTree>(forms().main, QStringLiteral("treecat")); }
+inline QMenu* treeMenu() { return child<QMenu>(forms().main, QStringLiteral("popcat")); }
+// An item of the tree menu or of its colour submenu, by its object name.
+inline QAction* menuItem(const char* objectName) { return child<QAction>(treeMenu(), QString::fromLatin1(objectName)); }
 
 // "F id parent depth colour name" / "K id parent name", one per node, top-down.
 inline QStringList treeRows() {
@@ -95,7 +99,7 @@ inline int dataRows(const QString& keyId) {
 }
 
 inline void addEntry(const QString& dataId, const QString& keyId) {
-    store::insertEntry(dataId, user, keyId, QStringLiteral("u"), QStringLiteral("p"), QString(), QString());
+    store::insertEntry(user, dataId, keyId, {QStringLiteral("u"), QStringLiteral("p"), QString(), QString()});
 }
 
 // Signs "ann" in with an empty tree.
@@ -146,9 +150,9 @@ inline void whenFolderDialog(std::function<void(TFrmAddFolder*)> steps) {
 // Types a name, picks colour entry `entry` (-1: none) and clicks "Add".
 inline void answerFolderDialog(const QString& name, int entry = -1) {
     whenFolderDialog([=](TFrmAddFolder* dialog) {
-        dialog->edtname->setText(name);
-        dialog->combocol->setCurrentIndex(entry);
-        dialog->splog->click();
+        child<QLineEdit>(dialog, QStringLiteral("edtname"))->setText(name);
+        child<QComboBox>(dialog, QStringLiteral("combocol"))->setCurrentIndex(entry);
+        child<QAbstractButton>(dialog, QStringLiteral("splog"))->click();
     });
 }
 

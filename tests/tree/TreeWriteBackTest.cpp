@@ -6,7 +6,7 @@
 #include "app/Startup.h"
 #include "store/Schema.h"
 #include "store/Session.h"
-#include "tree/TSynchroCat.h"
+#include "tree/TreeWriteBackPass.h"
 #include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
@@ -57,10 +57,10 @@ private slots:
         loadSampleWithCredentials();
         QTreeWidgetItem* doomed = node(removed);
         select(doomed);
-        tree::isKeyNode(doomed) ? panel()->Deletekeyfile1Click() : panel()->Deletefolder1Click();
+        menuItem(tree::isKeyNode(doomed) ? "Deletekeyfile1" : "Deletefolder1")->trigger();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation only
         panel()->waitForPass();
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
         QCOMPARE(sorted(storeRows()), sorted(treeRows()));
         QVERIFY(!treeRows().join(QLatin1Char('|')).contains(removed));
         for (int key = 0; key <= 3; ++key)
@@ -70,7 +70,7 @@ private slots:
     void deletingTheLastNodeLeavesNoRows() {
         loadRows({"K 0 -1 only"});
         select(node(QStringLiteral("only")));
-        panel()->Deletekeyfile1Click();
+        menuItem("Deletekeyfile1")->trigger();
         panel()->waitForPass();
         QVERIFY(storeRows().isEmpty());
         ui::testing::takeShown();
@@ -80,8 +80,8 @@ private slots:
         loadSampleWithCredentials();
         select(node(QStringLiteral("top")));
         ui::testing::queueAnswer(ui::Answer::No);
-        panel()->Deletefolder1Click();
-        QVERIFY(!panel()->getRun());
+        menuItem("Deletefolder1")->trigger();
+        QVERIFY(!panel()->writeBackRunning());
         QCOMPARE(treeShape().size(), sample.size());
         ui::testing::takeShown();
     }
@@ -91,19 +91,19 @@ private slots:
         const QStringList before = storeRows();
         execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keys BEGIN SELECT RAISE(ABORT, 'full'); END"));
         select(node(QStringLiteral("mid")));
-        panel()->Deletefolder1Click();
+        menuItem("Deletefolder1")->trigger();
         ui::testing::takeShown();
         panel()->waitForPass();
         QCOMPARE(storeRows(), before);
         QCOMPARE(dataRows(QStringLiteral("0")), 1);
         QVERIFY(ui::testing::takeShown().isEmpty());  // reported to nobody
         QVERIFY(view()->isEnabled());
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
 
         // The next pass writes the whole tree again, the forgotten credentials too.
         execute(QStringLiteral("DROP TRIGGER refuse"));
         select(node(QStringLiteral("rootkey")));
-        panel()->Deletekeyfile1Click();
+        menuItem("Deletekeyfile1")->trigger();
         ui::testing::takeShown();
         panel()->waitForPass();
         QCOMPARE(sorted(storeRows()), sorted(treeRows()));
@@ -129,7 +129,7 @@ private slots:
         // kfd.db is gone, and so is the folder to make it again in.
         store::setDatabaseFolder(app->folder() + QStringLiteral("gone/"));
         select(node(QStringLiteral("topkey")));
-        menu()->Deletekeyfile1->trigger();
+        menuItem("Deletekeyfile1")->trigger();
         panel()->waitForPass();
         QVERIFY(waitUntil([&ranOn] { return ranOn != nullptr; }));
         QCOMPARE(ranOn, qApp->thread());
@@ -140,23 +140,23 @@ private slots:
                                 "administrator rights"));
         QCOMPARE(ui::testing::endRequests(), 1);
         QVERIFY(view()->isEnabled());
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
     }
 
     void theTreeIsHeldDuringAPassAndARequestIsDropped() {
         loadSampleWithCredentials();
         PassGate gate;
         select(node(QStringLiteral("kept")));
-        panel()->Deletekeyfile1Click();
+        menuItem("Deletekeyfile1")->trigger();
         ui::testing::takeShown();
-        QVERIFY(panel()->getRun());
+        QVERIFY(panel()->writeBackRunning());
         QVERIFY(waitUntil([] { return !view()->isEnabled(); }));
-        panel()->synchroCategories();  // dropped
-        QVERIFY(panel()->getRun());
+        panel()->requestWriteBack();  // dropped
+        QVERIFY(panel()->writeBackRunning());
         gate.open.release(2);
         panel()->waitForPass();
         QVERIFY(view()->isEnabled());
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
         QCoreApplication::processEvents();
         QCOMPARE(gate.passes.load(), 1);
         QCOMPARE(sorted(storeRows()), sorted(treeRows()));
@@ -172,13 +172,13 @@ private slots:
         loadSampleWithCredentials();
         PassGate gate;
         select(node(QStringLiteral("top")));
-        panel()->Deletefolder1Click();
+        menuItem("Deletefolder1")->trigger();
         ui::testing::takeShown();
         QTimer::singleShot(20, [&] { gate.open.release(); });
         TFrmDelete* confirm = forms().deleteConfirm;
         confirm->mode = QStringLiteral("1");
         confirm->spokClick();
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
         store::Connection connection(store::databasePath());
         for (const QString table : {"folders", "keys", "data"})
             QCOMPARE(connection.query(QStringLiteral("SELECT * FROM ") + table).rowCount(), 0);
@@ -188,7 +188,7 @@ private slots:
         loadSampleWithCredentials();
         PassGate gate;
         select(node(QStringLiteral("top")));
-        panel()->Deletefolder1Click();
+        menuItem("Deletefolder1")->trigger();
         ui::testing::takeShown();
         const QStringList expected = sorted(treeRows());
         const QString key = forms().main->getCypKey();
@@ -198,7 +198,7 @@ private slots:
             ui::endProcess(0);
         else
             forms().main->hide();
-        QVERIFY(!panel()->getRun());
+        QVERIFY(!panel()->writeBackRunning());
         store::Session::instance().open(user, key);
         QCOMPARE(sorted(storeRows()), expected);
     }
@@ -207,14 +207,14 @@ private slots:
         loadRows({"K 0 -1 old"});
         addEntry(QStringLiteral("0"), QStringLiteral("0"));
         select(node(QStringLiteral("old")));
-        panel()->Deletekeyfile1Click();
+        menuItem("Deletekeyfile1")->trigger();
         panel()->waitForPass();
         ui::testing::takeShown();
         ui::testing::queuePromptReply(QStringLiteral("new"));
-        panel()->Addkeyfile1Click();
+        menuItem("Addkeyfile1")->trigger();
         QCOMPARE(tree::tagId(node(QStringLiteral("new"))), QStringLiteral("0"));
         select(node(QStringLiteral("new")));
-        panel()->Openselectedkey1Click();
+        menuItem("Openselectedkey1")->trigger();
         QCOMPARE(dataRows(QStringLiteral("0")), 0);
         QCOMPARE(forms().main->lstpwd->topLevelItemCount(), 0);
     }

@@ -1,9 +1,21 @@
 #include "TempDatabase.h"
 
 #include "store/DatabasePath.h"
+#include "store/Digest.h"
+#include "store/Schema.h"
 #include "store/Session.h"
 
 namespace store::test {
+
+std::unique_ptr<TempDatabase> startStoreTest() {
+    setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
+    return std::make_unique<TempDatabase>();
+}
+
+void addUser(const QString& databasePath, const QString& name) {
+    Connection connection(databasePath);
+    connection.execute(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {accountId(name), passwordHash(name)});
+}
 
 TempDatabase::TempDatabase() {
     if (dir_.isValid()) setDatabaseFolder(dir_.path());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace store::test {
 
@@ -32,6 +33,13 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The start of a store test: a database of the test's own, and a fatal
+// database error that throws (failing the test) instead of ending the process.
+std::unique_ptr<TempDatabase> startStoreTest();
+
+// A users row for `name` whose password is the name itself.
+void addUser(const QString& databasePath, const QString& name);
 
 // Every row of `table` in stored order, its fields joined by '|': a snapshot
 // to compare before and after an operation.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/TSynchroCat.h"
+#include "tree/TreeWriteBackPass.h"
 
 #include <QSemaphore>
 #include <atomic>

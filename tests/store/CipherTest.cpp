@@ -357,4 +357,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCipher)
-#include "tst_cipher.moc"
+#include "CipherTest.moc"

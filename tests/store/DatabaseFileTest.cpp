@@ -4,6 +4,7 @@
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "support/core/FileModes.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 
 #include <QDir>
@@ -16,28 +17,12 @@ using namespace store;
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList users(const QString& path) {
     Connection connection(path);
     const ResultSet rows = connection.query(QStringLiteral("SELECT userid FROM users ORDER BY userid"));
     QStringList ids;
     for (int r = 0; r < rows.rowCount(); ++r) ids << rows.fieldAt(r, 0);
     return ids;
-}
-
-void addUser(const QString& path, const QString& name) {
-    Connection connection(path);
-    connection.execute(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {accountId(name), passwordHash(name)});
 }
 
 // Every table, index, view and trigger with the statement that made it.
@@ -76,18 +61,17 @@ class TestDatabaseFile : public QObject {
                                                       "password, url, description, fav)")})
                 connection.execute(sql);
         }
-        addUser(path, user);
+        test::addUser(path, user);
         return path;
     }
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         elsewhere_ = std::make_unique<QTemporaryDir>();
         QVERIFY(db_->isValid() && elsewhere_->isValid());
         ensureDatabase();
-        addUser(db_->path(), QStringLiteral("alice"));
+        test::addUser(db_->path(), QStringLiteral("alice"));
     }
     void cleanup() {
         db_.reset();
@@ -232,4 +216,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)
-#include "tst_databasefile.moc"
+#include "DatabaseFileTest.moc"

@@ -1,4 +1,5 @@
 #include "store/DatabaseLock.h"
+#include "support/core/Files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,10 +56,7 @@ private slots:
     }
     void staleLockIsTakenOver() {
         QFETCH(QByteArray, content);
-        QFile file(DatabaseLock::lockPathFor(database()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        writeFile(DatabaseLock::lockPathFor(database()), content);
         DatabaseLock lock(database());
         QVERIFY(lock.tryLock());
         lock.unlock();
@@ -67,4 +65,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseLock)
-#include "tst_databaselock.moc"
+#include "DatabaseLockTest.moc"

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 
 #include <QDir>
@@ -19,20 +20,10 @@ namespace {
 
 const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0, 0));
 
-void addUser(const QString& path, const QString& name) {
-    Connection connection(path);
-    connection.execute(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {accountId(name), passwordHash(name)});
-}
-
 QStringList backupNames() {
     QStringList names;
     for (const Backup& backup : listBackups()) names << QFileInfo(backup.path).fileName();
     return names;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -43,11 +34,10 @@ class TestBackups : public QObject {
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         QVERIFY(db_->isValid());
         ensureDatabase();
-        addUser(db_->path(), QStringLiteral("alice"));
+        test::addUser(db_->path(), QStringLiteral("alice"));
     }
     void cleanup() {
         QFile::setPermissions(backupFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -78,7 +68,7 @@ private slots:
                                  "2026-12-16T00-00-01", "2026-12-15T12-00-00"};
         int added = 0;
         for (const QString& stamp : stamps) {
-            addUser(db_->path(), QStringLiteral("%1 user").arg(++added));  // each copy differs
+            test::addUser(db_->path(), QStringLiteral("%1 user").arg(++added));  // each copy differs
             backUpDatabase(4, QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd'T'HH-mm-ss")));
         }
         QCOMPARE(backupNames(), (QStringList{"kfd-2026-12-16T00-00-01.db", "kfd-2026-12-15T12-00-00-3.db",
@@ -100,11 +90,8 @@ private slots:
     // the next backup clears it away; files of others stay.
     void aCopyCutShortIsNeverCounted() {
         QVERIFY(QDir().mkpath(backupFolder()));
-        for (const QString name : {"kfd-a1B2c3.part", "notes.txt", "kfd-2026-12-15T12-00-00.db-journal"}) {
-            QFile file(backupFolder() + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("half");
-        }
+        for (const QString name : {"kfd-a1B2c3.part", "notes.txt", "kfd-2026-12-15T12-00-00.db-journal"})
+            writeFile(backupFolder() + name, "half");
         QVERIFY(listBackups().empty());
         backUpDatabase(10, noon);
         QCOMPARE(QDir(backupFolder()).entryList(QDir::Files, QDir::Name),
@@ -144,4 +131,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBackups)
-#include "tst_backups.moc"
+#include "BackupsTest.moc"

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QThread>
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -12,7 +11,7 @@
 // by the rows the tree shows. The pass asks the main thread for a copy of the
 // rows in its first synchronised step and hands the tree back in its closing
 // step, whatever happened in between. It frees itself when it has ended.
-class TSynchroCat : public QThread {
+class TreeWriteBackPass : public QThread {
     Q_OBJECT
 public:
     // What the pass writes, taken on the main thread while the tree is disabled.
@@ -25,9 +24,7 @@ public:
     // `begin` runs on the main thread, disables the tree and returns the
     // snapshot; `end` runs there too, enables the tree and gets whether the
     // pass was stored.
-    TSynchroCat(QObject* target, std::function<Snapshot()> begin, std::function<void(bool stored)> end);
-
-    bool getRun() const { return running; }
+    TreeWriteBackPass(QObject* target, std::function<Snapshot()> begin, std::function<void(bool stored)> end);
 
 protected:
     void run() override;
@@ -36,7 +33,6 @@ private:
     QObject* target_;
     std::function<Snapshot()> begin_;
     std::function<void(bool)> end_;
-    std::atomic_bool running = false;
 };
 
 namespace tree::testing {

@@ -5,8 +5,11 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace store;
 
@@ -25,14 +28,19 @@ void fillAccount(const QString& userName) {
     addAccount(userName);
     insertFolder(userName, "0", "-1", "0", "Folder", "3");
     insertKey(userName, "0", "0", "Key");
-    insertEntry("0", userName, "0", "user", "pass", "url", "desc");
+    insertEntry(userName, "0", "0", {"user", "pass", "url", "desc"});
 }
+
+// A creation as a user action makes it: the new id, or nothing for a taken name.
+using Creation = std::function<std::optional<QString>()>;
 
 QString expectedConversionMessage(const QString& text) {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Creation)
 
 class TestStoreOps : public QObject {
     Q_OBJECT
@@ -42,8 +50,7 @@ class TestStoreOps : public QObject {
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         QVERIFY(db_->isValid());
         session_ = std::make_unique<test::SessionScope>(kAlice, kKey);
     }
@@ -105,8 +112,8 @@ private slots:
     }
 
     void nextFreeIdThrowsOnStoredNonInteger() {
-        insertEntry("0", kAlice, "0", "u", "p", "", "");
-        insertEntry("abc", kAlice, "0", "u", "p", "", "");
+        insertEntry(kAlice, "0", "0", {"u", "p", "", ""});
+        insertEntry(kAlice, "abc", "0", {"u", "p", "", ""});
         try {
             nextFreeId(kAlice, table::data, column::dataId);
             QFAIL("no ConversionError");
@@ -145,10 +152,115 @@ private slots:
         QCOMPARE(nameExists(userName, parentId, name, tableName), exists);
     }
 
+    void creationsTakeTheIdNextFreeIdGives_data() {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("idColumn");
+        QTest::addColumn<Creation>("create");
+        QTest::newRow("folder") << "folders" << "folder_id"
+                                << Creation([] { return addFolder(kAlice, "-1", "0", "New", "2"); });
+        QTest::newRow("key file") << "keys" << "key_id" << Creation([] { return addKey(kAlice, "-1", "New"); });
+        QTest::newRow("credential") << "data" << "data_id"
+                                    << Creation([] { return addEntry(kAlice, "0", {"u", "p", "w", "d"}); });
+    }
+    void creationsTakeTheIdNextFreeIdGives() {
+        QFETCH(QString, tableName);
+        QFETCH(QString, idColumn);
+        QFETCH(Creation, create);
+        // Padded ids count, other accounts' ids do not.
+        for (const auto& [user, id] : {std::pair{kAlice, "0"}, {kAlice, " 2 "}, {kBob, "1"}}) {
+            insertFolder(user, id, "-1", "0", QStringLiteral("x") + id, "0");
+            insertKey(user, id, "-1", QStringLiteral("x") + id);
+            insertEntry(user, id, "0", {"u", "p", "", ""});
+        }
+        const QString expected = nextFreeId(kAlice, tableName, idColumn);
+        QCOMPARE(expected, QStringLiteral("1"));
+        QCOMPARE(create().value_or(QStringLiteral("none")), expected);
+        QCOMPARE(nextFreeId(kAlice, tableName, idColumn), QStringLiteral("3"));
+    }
+
+    // The id is taken and the row inserted in one transaction: a second
+    // program that writes a row with the same id in between is refused
+    // instead of leaving two rows with one id.
+    void noOtherWriterGetsBetweenTheIdAndTheInsert_data() {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("idColumn");
+        QTest::addColumn<QString>("otherWrite");
+        QTest::addColumn<Creation>("create");
+        QTest::newRow("folder") << "folders" << "folder_id"
+                                << "INSERT INTO folders VALUES ('0', '-1', '0', 'alice', '0', 'other')"
+                                << Creation([] { return addFolder(kAlice, "-1", "0", "New", "2"); });
+        QTest::newRow("key file") << "keys" << "key_id" << "INSERT INTO keys VALUES ('alice', '0', '-1', 'other')"
+                                  << Creation([] { return addKey(kAlice, "-1", "New"); });
+        QTest::newRow("credential") << "data" << "data_id"
+                                    << "INSERT INTO data VALUES ('0', '0', 'alice', 'o', 'o', '', '', '0')"
+                                    << Creation([] { return addEntry(kAlice, "0", {"u", "p", "w", "d"}); });
+    }
+    void noOtherWriterGetsBetweenTheIdAndTheInsert() {
+        QFETCH(QString, tableName);
+        QFETCH(QString, idColumn);
+        QFETCH(QString, otherWrite);
+        QFETCH(Creation, create);
+        bool otherRefused = false;
+        testing::setAfterIdTaken([&] {
+            try {
+                db_->execute(otherWrite);
+            } catch (const DatabaseError&) {
+                otherRefused = true;
+            }
+        });
+        const auto resetHook = qScopeGuard([] { testing::setAfterIdTaken({}); });
+        QCOMPARE(create().value_or(QStringLiteral("none")), QStringLiteral("0"));
+        QVERIFY(otherRefused);
+        QCOMPARE(db_->query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = '0'").arg(tableName, idColumn))
+                     .fieldAt(0, 0),
+                 QStringLiteral("1"));
+    }
+
+    void aTakenNameOrAFailedInsertStoresNothing_data() {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<Creation>("create");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("folder name taken") << "folders" << Creation([] { return addFolder(kAlice, "-1", "0", "Bank", "2"); })
+                                           << true;
+        QTest::newRow("key name taken") << "keys" << Creation([] { return addKey(kAlice, "0", "Mail"); }) << true;
+        QTest::newRow("folder, insert fails") << "folders"
+                                              << Creation([] { return addFolder(kAlice, "-1", "0", "New", "2"); })
+                                              << false;
+        QTest::newRow("key file, insert fails") << "keys" << Creation([] { return addKey(kAlice, "0", "New"); })
+                                                << false;
+        QTest::newRow("credential, insert fails")
+            << "data" << Creation([] { return addEntry(kAlice, "0", {"u", "p", "w", "d"}); }) << false;
+    }
+    void aTakenNameOrAFailedInsertStoresNothing() {
+        QFETCH(QString, tableName);
+        QFETCH(Creation, create);
+        QFETCH(bool, refused);
+        insertFolder(kAlice, "0", "-1", "0", "Bank", "0");
+        insertKey(kAlice, "0", "0", "Mail");
+        insertEntry(kAlice, "0", "0", {"u", "p", "w", "d"});
+        const QStringList before = test::databaseRows(db_->path());
+        if (refused) {
+            QVERIFY(!create());
+        } else {
+            db_->refuseWhen(tableName, QStringLiteral("INSERT"), QStringLiteral("1"));
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, create());
+        }
+        QCOMPARE(test::databaseRows(db_->path()), before);
+    }
+
+    void addEntryStoresTheRowInsertEntryWould() {
+        const EntryFields fields{"me", "s3cret €", "bank.example", "two\r\nlines"};
+        const QString id = addEntry(kAlice, "5", fields);
+        const QStringList added = test::tableRows(db_->path(), QStringLiteral("data"));
+        deleteEntry(kAlice, id);
+        insertEntry(kAlice, id, "5", fields);
+        QCOMPARE(test::tableRows(db_->path(), QStringLiteral("data")), added);
+    }
+
     void rowsAreWrittenByColumnPosition() {
         insertFolder(kAlice, "7", "-1", "0", "F", "5");
         insertKey(kAlice, "8", "7", "K");
-        insertEntry("9", kAlice, "8", "u", "p", "", "d");
+        insertEntry(kAlice, "9", "8", {"u", "p", "", "d"});
         const auto folder = db_->query("SELECT * FROM folders");
         QCOMPARE(folder.fieldAt(0, 0) + folder.fieldAt(0, 1) + folder.fieldAt(0, 2) + folder.fieldAt(0, 3) +
                      folder.fieldAt(0, 4),
@@ -168,7 +280,7 @@ private slots:
     }
 
     void favouriteFlagGoesAndComesBack() {
-        insertEntry("0", kAlice, "0", "u", "p", "w", "d");
+        insertEntry(kAlice, "0", "0", {"u", "p", "w", "d"});
         const QString inserted = db_->query("SELECT * FROM data").fieldAt(0, 7);
         setEntryFavourite(kAlice, "0", "1");
         QCOMPARE(db_->query("SELECT fav FROM data").fieldAt(0, 0), QStringLiteral("1"));
@@ -199,10 +311,10 @@ private slots:
     }
 
     void entryUpdateAndDelete() {
-        insertEntry("0", kAlice, "0", "u", "p", "w", "d");
-        insertEntry("1", kAlice, "0", "u", "p", "w", "d");
-        insertEntry("0", kBob, "0", "u", "p", "w", "d");
-        updateEntry(kAlice, "0", "u2", "p2", "w2", "d2");
+        insertEntry(kAlice, "0", "0", {"u", "p", "w", "d"});
+        insertEntry(kAlice, "1", "0", {"u", "p", "w", "d"});
+        insertEntry(kBob, "0", "0", {"u", "p", "w", "d"});
+        updateEntry(kAlice, "0", {"u2", "p2", "w2", "d2"});
         const auto row = db_->query("SELECT username, password, url, description FROM data "
                                     "WHERE user_id = 'alice' AND data_id = '0'");
         QCOMPARE((QStringList{row.fieldAt(0, 0), row.fieldAt(0, 1), row.fieldAt(0, 2), row.fieldAt(0, 3)}),
@@ -271,4 +383,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestStoreOps)
-#include "tst_storeops.moc"
+#include "StoreOpsTest.moc"

@@ -51,9 +51,10 @@ class TestPasswordRekey : public QObject {
         insertFolder(user, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), user + " bank €",
                      QStringLiteral("5"));
         insertKey(user, QStringLiteral("0"), QStringLiteral("1"), user + " cards");
-        insertEntry(QStringLiteral("0"), user, QStringLiteral("0"), QStringLiteral("me"), QStringLiteral("s3cret"),
-                    QStringLiteral("bank.example"), QStringLiteral("line 1\r\nline 2"));
-        insertEntry(QStringLiteral("1"), user, QStringLiteral("0"), QString(), QString(), QString(), QString());
+        insertEntry(user, QStringLiteral("0"), QStringLiteral("0"),
+                    {QStringLiteral("me"), QStringLiteral("s3cret"), QStringLiteral("bank.example"),
+                     QStringLiteral("line 1\r\nline 2")});
+        insertEntry(user, QStringLiteral("1"), QStringLiteral("0"), {QString(), QString(), QString(), QString()});
     }
 
     // Everything the account shows, deciphered under `key`.
@@ -71,8 +72,7 @@ class TestPasswordRekey : public QObject {
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         QVERIFY(db_->isValid());
         ensureDatabase();
         addAccount(kAlice, kOld);
@@ -171,4 +171,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPasswordRekey)
-#include "tst_passwordrekey.moc"
+#include "PasswordRekeyTest.moc"

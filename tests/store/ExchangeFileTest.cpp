@@ -232,4 +232,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestExchangeFile)
-#include "tst_exchangefile.moc"
+#include "ExchangeFileTest.moc"

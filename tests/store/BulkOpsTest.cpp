@@ -46,8 +46,7 @@ class TestBulkOps : public QObject {
 
 private slots:
     void init() {
-        setFatalDatabaseHandler([] { throw std::logic_error("fatal database handler ran"); });
-        db_ = std::make_unique<test::TempDatabase>();
+        db_ = test::startStoreTest();
         QVERIFY(db_->isValid());
         session_ = std::make_unique<test::SessionScope>(kAlice, kKey);
     }
@@ -78,10 +77,10 @@ private slots:
         QCOMPARE(keys[0].id + keys[0].parentId + keys[0].name, QStringLiteral("5-1Second"));
         QCOMPARE(keys[1].id + keys[1].parentId + keys[1].name, QStringLiteral("10First"));
 
-        insertEntry("3", kAlice, "5", "u3", "p3", "", "line\r\nline");
-        insertEntry("1", kAlice, "6", "elsewhere", "p", "", "");
-        insertEntry("0", kBob, "5", "bob", "p", "", "");
-        insertEntry("0", kAlice, "5", "u0", "p0", "w0", "");
+        insertEntry(kAlice, "3", "5", {"u3", "p3", "", "line\r\nline"});
+        insertEntry(kAlice, "1", "6", {"elsewhere", "p", "", ""});
+        insertEntry(kBob, "0", "5", {"bob", "p", "", ""});
+        insertEntry(kAlice, "0", "5", {"u0", "p0", "w0", ""});
         setEntryFavourite(kAlice, "0", "1");
         const auto entries = readCredentials(kAlice, "5");
         QCOMPARE(entries.size(), size_t(2));
@@ -96,9 +95,9 @@ private slots:
         insertKey(kAlice, "0", "0", "Old key");
         insertKey(kAlice, "1", "0", "Kept key");
         insertFolder(kBob, "0", "-1", "0", "Bob's", "0");
-        insertEntry("0", kAlice, "0", "gone", "p", "", "");
-        insertEntry("1", kAlice, "1", "kept", "p", "", "");
-        insertEntry("2", kBob, "0", "bob's", "p", "", "");
+        insertEntry(kAlice, "0", "0", {"gone", "p", "", ""});
+        insertEntry(kAlice, "1", "1", {"kept", "p", "", ""});
+        insertEntry(kBob, "2", "0", {"bob's", "p", "", ""});
 
         rewriteTree(kAlice,
                     {folderRow("3", "-1", "0", "Root"), keyRow("1", "3", "Kept key"),
@@ -120,7 +119,7 @@ private slots:
     void failingRewriteChangesNothing() {
         insertFolder(kAlice, "0", "-1", "0", "Old", "0");
         insertKey(kAlice, "0", "0", "Old key");
-        insertEntry("0", kAlice, "0", "u", "p", "", "");
+        insertEntry(kAlice, "0", "0", {"u", "p", "", ""});
         const QStringList before = tableDump("folders") + tableDump("keys") + tableDump("data");
         db_->refuseWhen("keys", "INSERT", "NEW.key_id = '9'");
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
@@ -156,8 +155,8 @@ private slots:
     // The ids must be those that calling nextFreeId before every insert gives.
     void insertEntriesTakesSmallestFreeIds() {
         for (const QString& user : {kAlice, kBob})
-            for (const char* id : {"0", "2", " 5 "}) insertEntry(id, user, "7", "old", "p", "", "");
-        insertEntry("1", "carol", "7", "other account", "p", "", "");
+            for (const char* id : {"0", "2", " 5 "}) insertEntry(user, id, "7", {"old", "p", "", ""});
+        insertEntry("carol", "1", "7", {"other account", "p", "", ""});
 
         const std::vector<Credential> entries{credential("a", "1"), credential("b"), credential("c"), credential("d")};
         const QStringList ids = insertEntries(kAlice, "7", entries);
@@ -165,7 +164,7 @@ private slots:
         QStringList oneByOne;
         for (const Credential& entry : entries) {
             oneByOne << nextFreeId(kBob, table::data, column::dataId);
-            insertEntry(oneByOne.back(), kBob, "7", entry.user, entry.password, entry.url, entry.description);
+            insertEntry(kBob, oneByOne.back(), "7", {entry.user, entry.password, entry.url, entry.description});
         }
         QCOMPARE(ids, oneByOne);
         QCOMPARE(ids, (QStringList{"1", "3", "4", "6"}));
@@ -184,11 +183,11 @@ private slots:
     }
     void failingInsertEntriesChangesNothing() {
         QFETCH(QString, breakIt);
-        insertEntry("0", kAlice, "7", "old", "p", "", "");
+        insertEntry(kAlice, "0", "7", {"old", "p", "", ""});
         if (breakIt == QLatin1String("trigger"))
             db_->refuseWhen("data", "INSERT", "NEW.data_id = '2'");
         else
-            insertEntry("x", kAlice, "8", "bad", "p", "", "");
+            insertEntry(kAlice, "x", "8", {"bad", "p", "", ""});
         const QStringList before = tableDump("data");
         try {
             insertEntries(kAlice, "7", {credential("a"), credential("b"), credential("c")});
@@ -200,4 +199,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBulkOps)
-#include "tst_bulkops.moc"
+#include "BulkOpsTest.moc"

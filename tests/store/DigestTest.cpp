@@ -79,4 +79,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDigest)
-#include "tst_digest.moc"
+#include "DigestTest.moc"

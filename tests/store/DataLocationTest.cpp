@@ -84,4 +84,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDataLocation)
-#include "tst_datalocation.moc"
+#include "DataLocationTest.moc"

@@ -96,4 +96,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestText)
-#include "tst_text.moc"
+#include "TextTest.moc"

@@ -1,4 +1,4 @@
-#include "tree/TSynchroCat.h"
+#include "tree/TreeWriteBackPass.h"
 
 #include "store/BulkOps.h"
 
@@ -15,13 +15,13 @@ namespace tree::testing {
 void setPassPause(std::function<void()> pause) { passPause() = std::move(pause); }
 }  // namespace tree::testing
 
-TSynchroCat::TSynchroCat(QObject* target, std::function<Snapshot()> begin, std::function<void(bool)> end)
+TreeWriteBackPass::TreeWriteBackPass(QObject* target, std::function<Snapshot()> begin, std::function<void(bool)> end)
     : target_(target), begin_(std::move(begin)), end_(std::move(end)) {
+    setObjectName(QStringLiteral("TSynchroCat"));
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-void TSynchroCat::run() {
-    running = true;
+void TreeWriteBackPass::run() {
     Snapshot snapshot;
     bool stored = false;
     try {
@@ -36,5 +36,4 @@ void TSynchroCat::run() {
         // The pass reports nothing; the tree keeps every node for the next one.
     }
     QMetaObject::invokeMethod(target_, [&] { end_(stored); }, Qt::BlockingQueuedConnection);
-    running = false;
 }
