@@ -61,9 +61,9 @@ int measure() {
     TFrmLogin* login = forms().login;
     login->show();
     QApplication::processEvents();
-    login->edtuser->setText(kUser);
-    login->edtpwd->setText(kPassword);
-    login->splog->click();
+    login->findChild<QLineEdit*>(QStringLiteral("edtuser"))->setText(kUser);
+    login->findChild<QLineEdit*>(QStringLiteral("edtpwd"))->setText(kPassword);
+    login->findChild<ui::FlatButton*>(QStringLiteral("splog"))->click();
     QApplication::processEvents();
     if (!store::Session::instance().isOpen()) {
         std::cerr << "sign-in failed\n";

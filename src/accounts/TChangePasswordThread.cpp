@@ -113,7 +113,7 @@ QString TChangePasswordThread::rekey(QString& newKey) {
     try {
         synchronised([w = view_] { w->setPhaseMaximum(4); });
         BarProgress progress(view_, pauses, [this](const std::function<void()>& step) { synchronised(step); });
-        newKey = store::rekeyAccount(account_.userName, account_.key, newPwd, progress);
+        newKey = store::rekeyAccount(account_.userName, account_.key, newPassword_, progress);
         return {};
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());

@@ -51,7 +51,7 @@ public:
     // `view` lives on the thread of `viewContext`, the main thread.
     TChangePasswordThread(QObject* viewContext, ChangePasswordView* view, Account account);
 
-    void setNewPwd(const QString& str) { newPwd = str; }
+    void setNewPassword(const QString& password) { newPassword_ = password; }
 
     // Starts a change at the highest priority; the thread deletes itself
     // once it has ended.
@@ -70,7 +70,7 @@ private:
     // Runs the change; returns the failure's message, empty on success.
     QString rekey(QString& newKey);
 
-    QString newPwd;
+    QString newPassword_;
     QObject* viewContext_;
     ChangePasswordView* view_;
     Account account_;

@@ -1,5 +1,6 @@
 #include "accounts/TFrmAccount.h"
 
+#include "accounts/EditColumn.h"
 #include "accounts/TFrmDelete.h"
 #include "store/Digest.h"
 #include "store/Session.h"
@@ -13,7 +14,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,13 +24,17 @@ const QString deletionWarning = QStringLiteral(
     "passwords, the folders and key files. It will be impossible to recover the above data after this operation is "
     "accomplished. Are you sure ?");
 
-QPushButton* pictureButton(const char* name, const QString& caption, ui::ButtonPicture picture, int top,
+QPushButton* pictureButton(const QString& objectName, const QString& caption, ui::ButtonPicture picture, int top,
                            QWidget* parent) {
     auto* button = new QPushButton(ui::buttonIcon(picture), caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(objectName);
     button->setGeometry(8, top, 257, 33);
     return button;
 }
+
+const QString currentCaption = QStringLiteral("Current Pwd :");
+const QString newCaption = QStringLiteral("New pwd : ");
+const QString repeatCaption = QStringLiteral("Repeat : ");
 }  // namespace
 
 TFrmAccount::TFrmAccount(QWidget* parent)
@@ -37,83 +42,64 @@ TFrmAccount::TFrmAccount(QWidget* parent)
     // Used alone: the main window stays disabled until this one hides, or
     // until a password change it started has ended.
     setDisablesMainWindow(true);
-    SpeedButton1 = pictureButton("SpeedButton1", QStringLiteral("Go to login process            "),
-                                 ui::ButtonPicture::Logoff, 8, this);
-    SpeedButton2 = pictureButton("SpeedButton2", QStringLiteral("Delete this whole account"),
-                                 ui::ButtonPicture::Delete, 47, this);
+    auto* signInButton = pictureButton(QStringLiteral("SpeedButton1"),
+                                       QStringLiteral("Go to login process            "), ui::ButtonPicture::Logoff, 8,
+                                       this);
+    auto* deleteAccountButton = pictureButton(QStringLiteral("SpeedButton2"),
+                                              QStringLiteral("Delete this whole account"), ui::ButtonPicture::Delete,
+                                              47, this);
+    ui::connectGuarded(signInButton, &QPushButton::clicked, this, [this] { goToSignIn(); });
+    ui::connectGuarded(deleteAccountButton, &QPushButton::clicked, this, [this] { deleteWholeAccount(); });
     buildPasswordGroup();
 
     auto* bottom = new ui::BottomPanel(this);
     bottom->setObjectName(QStringLiteral("pbottom"));
     bottom->setGeometry(0, 211, 275, 41);
-    splog = new ui::FlatButton(QStringLiteral("splog"), QStringLiteral("OK"), ui::ButtonPicture::Ok, bottom);
-    splog->setGeometry(173, 8, 92, 27);
-
-    ui::connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
-    ui::connectGuarded(splog, &QToolButton::clicked, this, [this] { splogClick(); });
+    auto* okButton = ui::addBarButton(
+        bottom, {QStringLiteral("splog"), QStringLiteral("OK"), ui::ButtonPicture::Ok, {173, 8, 92, 27}}, this,
+        [this] { changePassword(); });
+    // Escape closes the window as its close box does: it has no cancel button.
+    setKeyButtons(okButton, nullptr);
 }
 
 void TFrmAccount::buildPasswordGroup() {
-    GroupBox1 = new QGroupBox(QStringLiteral("Change password"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 86, 257, 115);
-    edtpwd = addPasswordField("edtpwd", "Current Pwd :", 24, 22);
-    auto* separator = new QFrame(GroupBox1);
+    auto* passwordGroup = new QGroupBox(QStringLiteral("Change password"), this);
+    passwordGroup->setObjectName(QStringLiteral("GroupBox1"));
+    passwordGroup->setGeometry(8, 86, 257, 115);
+    const accounts::EditColumn fields(passwordGroup, 16, 84, 249, {currentCaption, newCaption, repeatCaption});
+    currentPasswordEdit_ = fields.add(QStringLiteral("edtpwd"), currentCaption, 24, 22, QLineEdit::Password);
+    auto* separator = new QFrame(passwordGroup);
     separator->setObjectName(QStringLiteral("Panel1"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(16, 50, 233, 5);
-    edtpwd1 = addPasswordField("edtpwd1", "New pwd : ", 63, 61);
-    edtpwd2 = addPasswordField("edtpwd2", "Repeat : ", 90, 86);
-    alignPasswordFields();
-    for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2})
-        ui::connectGuarded(edit, &QLineEdit::returnPressed, this, [this] { splogClick(); });
-}
-
-void TFrmAccount::alignPasswordFields() {
-    // The edits start right of the widest caption, which the platform font
-    // may make wider than the room the layout gives; their right edge stays.
-    constexpr int captionLeft = 16;
-    constexpr int editRight = 249;
-    int editLeft = 84;
-    for (const QLabel* caption : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        editLeft = qMax(editLeft, captionLeft + caption->sizeHint().width() + 4);
-    for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2})
-        edit->setGeometry(editLeft, edit->y(), editRight - editLeft, edit->height());
-}
-
-QLineEdit* TFrmAccount::addPasswordField(const char* name, const char* caption, int labelTop, int editTop) {
-    auto* label = new QLabel(QString::fromLatin1(caption), GroupBox1);
-    label->move(16, labelTop);
-    auto* edit = new QLineEdit(GroupBox1);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(84, editTop, 165, 21);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setAccessibleName(QString::fromLatin1(caption).remove(QLatin1Char(':')).trimmed());
-    label->setBuddy(edit);
-    return edit;
+    newPasswordEdit_ = fields.add(QStringLiteral("edtpwd1"), newCaption, 63, 61, QLineEdit::Password);
+    repeatPasswordEdit_ = fields.add(QStringLiteral("edtpwd2"), repeatCaption, 90, 86, QLineEdit::Password);
 }
 
 void TFrmAccount::FormShow() {
-    edtpwd->clear();
-    edtpwd1->clear();
-    edtpwd2->clear();
-    edtpwd->setFocus();
+    currentPasswordEdit_->clear();
+    newPasswordEdit_->clear();
+    repeatPasswordEdit_->clear();
+    currentPasswordEdit_->setFocus();
 }
 
-void TFrmAccount::SpeedButton1Click() {
+void TFrmAccount::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void TFrmAccount::goToSignIn() {
     emit signInRequested();
     hide();
 }
 
-void TFrmAccount::SpeedButton2Click() {
-    TFrmDelete* confirm = countdown_;
-    if (!confirm) return;
-    confirm->mode = QStringLiteral("1");
-    confirm->Label1->setText(deletionWarning);
-    confirm->showModal();
-    if (confirm->canceled) return;
+void TFrmAccount::deleteWholeAccount() {
+    if (!countdown_ || !countdown_->confirmAccountDeletion(deletionWarning)) return;
     ui::showMessage(QStringLiteral("Delete Account"),
                     QStringLiteral("The account was successfully deleted, the program will now close."),
                     ui::Icon::Information);
@@ -121,22 +107,23 @@ void TFrmAccount::SpeedButton2Click() {
 }
 
 bool TFrmAccount::refusedChange() {
-    for (QLineEdit* edit : {edtpwd, edtpwd1, edtpwd2}) edit->setText(store::trimmed(edit->text()));
+    for (QLineEdit* edit : {currentPasswordEdit_, newPasswordEdit_, repeatPasswordEdit_})
+        edit->setText(store::trimmed(edit->text()));
     const store::Session& session = store::Session::instance();
-    if (store::sessionKey(session.userName(), edtpwd->text()) != session.key()) {
+    if (store::sessionKey(session.userName(), currentPasswordEdit_->text()) != session.key()) {
         ui::showMessage(QStringLiteral("Wrong password"),
                         QStringLiteral("The current password is wrong, please enter the original password before "
                                        "changing !"),
                         ui::Icon::Error);
         return true;
     }
-    if (edtpwd1->text() != edtpwd2->text()) {
+    if (newPasswordEdit_->text() != repeatPasswordEdit_->text()) {
         ui::showMessage(QStringLiteral("Password doesn't match"),
                         QStringLiteral("New password is different than the original one Repeat !"),
                         ui::Icon::Warning);
         return true;
     }
-    if (edtpwd->text() == edtpwd1->text()) {
+    if (currentPasswordEdit_->text() == newPasswordEdit_->text()) {
         ui::showMessage(QStringLiteral("Error"),
                         QStringLiteral("Current and new password and exactly the same, if you want to change, "
                                        "choose a different one"),
@@ -146,9 +133,9 @@ bool TFrmAccount::refusedChange() {
     return false;
 }
 
-void TFrmAccount::splogClick() {
+void TFrmAccount::changePassword() {
     if (refusedChange()) return;
-    const QString newPassword = edtpwd1->text();
+    const QString newPassword = newPasswordEdit_->text();
     // Shown first, so that the main window stays disabled throughout.
     emit passwordChangeRequested(newPassword);
     hide();

@@ -2,13 +2,8 @@
 
 #include "ui/Form.h"
 
-class QGroupBox;
-class TFrmDelete;
 class QLineEdit;
-class QPushButton;
-namespace ui {
-class FlatButton;
-}  // namespace ui
+class TFrmDelete;
 
 // The account window: the way back to the sign-in window, the password
 // change and the deletion of the whole account.
@@ -17,20 +12,8 @@ class TFrmAccount : public ui::Form {
 public:
     explicit TFrmAccount(QWidget* parent = nullptr);
 
-    QPushButton* SpeedButton1 = nullptr;  // "Go to login process"
-    QPushButton* SpeedButton2 = nullptr;  // "Delete this whole account"
-    QGroupBox* GroupBox1 = nullptr;
-    QLineEdit* edtpwd = nullptr;
-    QLineEdit* edtpwd1 = nullptr;
-    QLineEdit* edtpwd2 = nullptr;
-    ui::FlatButton* splog = nullptr;
-
     // The countdown that guards the deletion of the account.
     void setCountdown(TFrmDelete* countdown) { countdown_ = countdown; }
-
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void splogClick();
 
 signals:
     // "Go to login process".
@@ -40,13 +23,18 @@ signals:
 
 protected:
     void FormShow() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildPasswordGroup();
-    void alignPasswordFields();
-    QLineEdit* addPasswordField(const char* name, const char* caption, int labelTop, int editTop);
+    void goToSignIn();
+    void deleteWholeAccount();
+    void changePassword();
     // The first failed check's box; false when the change may go ahead.
     bool refusedChange();
 
+    QLineEdit* currentPasswordEdit_ = nullptr;
+    QLineEdit* newPasswordEdit_ = nullptr;
+    QLineEdit* repeatPasswordEdit_ = nullptr;
     TFrmDelete* countdown_ = nullptr;
 };

@@ -15,10 +15,6 @@ class TFrmChangePwd : public ui::Form, public ChangePasswordView {
 public:
     explicit TFrmChangePwd(QWidget* parent = nullptr);
 
-    ui::PercentBar* p1 = nullptr;  // the rows of the current step
-    ui::PercentBar* p2 = nullptr;  // the four steps
-    ui::GlowLabel* lbl = nullptr;
-
     // Re-enciphers the open session's account under the new password.
     void startChange(const QString& newPassword);
 
@@ -44,5 +40,8 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    ui::PercentBar* rowBar_ = nullptr;    // the rows of the current step
+    ui::PercentBar* phaseBar_ = nullptr;  // the four steps
+    ui::GlowLabel* statusLabel_ = nullptr;
     bool changing_ = false;
 };

@@ -8,95 +8,101 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
 constexpr int countdownSeconds = 10;
+
+QString yesCaption(int secondsLeft) {
+    return secondsLeft > 0 ? QStringLiteral("Yes (") + QString::number(secondsLeft) + QStringLiteral(")")
+                           : QStringLiteral("Yes");
+}
 }  // namespace
 
 TFrmDelete::TFrmDelete(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmDelete"), QString(), Border::FixedNoButtons, 293, 139, parent) {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(ui::warningSign());
-    Image1->setGeometry(8, 8, 32, 32);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(46, 8, 239, 81);
+    auto* warningSign = new QLabel(this);
+    warningSign->setObjectName(QStringLiteral("Image1"));
+    warningSign->setPixmap(ui::warningSign());
+    warningSign->setGeometry(8, 8, 32, 32);
+    warningLabel_ = new QLabel(this);
+    warningLabel_->setObjectName(QStringLiteral("Label1"));
+    warningLabel_->setWordWrap(true);
+    warningLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warningLabel_->setGeometry(46, 8, 239, 81);
 
     auto* bottom = new ui::BottomPanel(this);
     bottom->setObjectName(QStringLiteral("pbottom"));
     bottom->setGeometry(0, 98, 293, 41);
-    SpeedButton1 = new ui::FlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("No way"),
-                                      ui::ButtonPicture::NoWay, bottom);
-    SpeedButton1->setGeometry(120, 8, 81, 27);
-    spok = new ui::FlatButton(QStringLiteral("spok"), QStringLiteral("Yes (10)"), ui::ButtonPicture::Yes, bottom);
-    spok->setGeometry(207, 8, 81, 27);
-    spok->setEnabled(false);
+    noWayButton_ = ui::addBarButton(
+        bottom, {QStringLiteral("SpeedButton1"), QStringLiteral("No way"), ui::ButtonPicture::NoWay, {120, 8, 81, 27}},
+        this, [this] { refuse(); });
+    yesButton_ = ui::addBarButton(
+        bottom, {QStringLiteral("spok"), yesCaption(countdownSeconds), ui::ButtonPicture::Yes, {207, 8, 81, 27}},
+        this, [this] { agree(); });
+    yesButton_->setEnabled(false);
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(1000);
-    ui::connectGuarded(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(spok, &QToolButton::clicked, this, [this] { spokClick(); });
+    countdownTimer_ = new QTimer(this);
+    countdownTimer_->setObjectName(QStringLiteral("Timer"));
+    countdownTimer_->setInterval(1000);
+    ui::connectGuarded(countdownTimer_, &QTimer::timeout, this, [this] { tickCountdown(); });
 }
 
-void TFrmDelete::showModal() {
-    runModal(ui::mainWindow());
+bool TFrmDelete::confirm(const QString& warning) { return ask(warning, false); }
+
+bool TFrmDelete::confirmAccountDeletion(const QString& warning) { return ask(warning, true); }
+
+bool TFrmDelete::ask(const QString& warning, bool deletesAccount) {
+    deletesAccount_ = deletesAccount;
+    warningLabel_->setText(warning);
+    return runModal(ui::mainWindow()) == ui::ModalResult::Accepted;
 }
 
 void TFrmDelete::FormShow() {
     const QString user = store::Session::instance().userName();
     setWindowTitle(QStringLiteral("Delete ") + user + QStringLiteral(" account."));
-    QString text = Label1->text();
+    QString text = warningLabel_->text();
     const qsizetype at = text.indexOf(QStringLiteral("%ACCOUNT%"));
-    if (at >= 0) Label1->setText(text.replace(at, 9, user));
-    Timer->start();
-    spok->setText(QStringLiteral("Yes (10)"));
-    spok->setEnabled(false);
-    canceled = false;
-    i = countdownSeconds;
+    if (at >= 0) warningLabel_->setText(text.replace(at, 9, user));
+    secondsLeft_ = countdownSeconds;
+    yesButton_->setText(yesCaption(secondsLeft_));
+    yesButton_->setEnabled(false);
+    countdownTimer_->start();
+    // Enter answers the focused button; the safe answer comes first.
+    noWayButton_->setFocus();
 }
 
-void TFrmDelete::TimerTimer() {
-    --i;
-    spok->setText(QStringLiteral("Yes (") + QString::number(i) + QStringLiteral(")"));
-    if (i <= 0) {
-        spok->setText(QStringLiteral("Yes"));
-        spok->setEnabled(true);
-        Timer->stop();
+void TFrmDelete::FormHide() { countdownTimer_->stop(); }
+
+void TFrmDelete::tickCountdown() {
+    --secondsLeft_;
+    yesButton_->setText(yesCaption(secondsLeft_));
+    if (secondsLeft_ <= 0) {
+        yesButton_->setEnabled(true);
+        countdownTimer_->stop();
     }
 }
 
-void TFrmDelete::SpeedButton1Click() {
-    canceled = true;
-    closeThroughButton();
-}
+void TFrmDelete::refuse() { hide(); }
 
-void TFrmDelete::spokClick() {
-    if (mode == QStringLiteral("1") && deleteAccount_) deleteAccount_();
-    closeThroughButton();
+void TFrmDelete::agree() {
+    if (deletesAccount_ && deleteAccount_) {
+        deleteAccount_();
+        // The deletion may have called the answer off (cancel()).
+        if (!isVisible()) return;
+    }
+    accept();
 }
 
 void TFrmDelete::cancel() {
-    if (isVisible()) SpeedButton1Click();
+    if (isVisible()) refuse();
 }
 
-void TFrmDelete::closeThroughButton() {
-    QScopedValueRollback<bool> closing(buttonClosing_, true);
-    close();
-}
-
-bool TFrmDelete::FormCloseQuery() { return buttonClosing_; }
-
-void TFrmDelete::FormClose() { Timer->stop(); }
+// Neither the title bar nor the system may close it: only the buttons answer.
+bool TFrmDelete::FormCloseQuery() { return false; }
 
 void TFrmDelete::keyPressEvent(QKeyEvent* event) {
-    // Escape would otherwise be taken for an answer by whoever waits.
+    // No key stands for an answer here; the countdown is the point.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

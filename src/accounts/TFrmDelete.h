@@ -11,45 +11,44 @@ class FlatButton;
 }  // namespace ui
 
 // The ten-second countdown that guards what cannot be undone. It can be left
-// only through its two buttons: every caller takes any other way out as a
-// confirmation, so there is none.
+// only through its two buttons, and only "Yes" counts as a confirmation.
 class TFrmDelete : public ui::Form {
     Q_OBJECT
 public:
     explicit TFrmDelete(QWidget* parent = nullptr);
 
-    // "1": "Yes" deletes the signed-in account; "2": it only answers.
-    QString mode;
-    // Left through "No way".
-    bool canceled = false;
+    // Shows `warning`, whose first "%ACCOUNT%" becomes the signed-in user's
+    // name, application-modal and counts down; true once "Yes" was pressed.
+    bool confirm(const QString& warning);
+    // The same, but "Yes" deletes the signed-in account before the window
+    // closes; a deletion that fails keeps the window open.
+    bool confirmAccountDeletion(const QString& warning);
+    // Whether the window on screen guards the signed-in account's deletion,
+    // which has no meaning once that session ends.
+    bool confirmingAccountDeletion() const { return isVisible() && deletesAccount_; }
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;  // the warning; the first "%ACCOUNT%" becomes the user name
-    ui::FlatButton* SpeedButton1 = nullptr;  // "No way"
-    ui::FlatButton* spok = nullptr;          // "Yes"
-    QTimer* Timer = nullptr;
-
-    // Shows the window application-modal and returns once it has closed.
-    void showModal();
-    // What "Yes" does in mode "1": deletes the signed-in account.
+    // What "Yes" does while it guards the account's deletion.
     void setAccountDeletion(std::function<void()> deleteAccount) { deleteAccount_ = std::move(deleteAccount); }
     // Leaves as "No way" does, when what it guards is no longer there.
     void cancel();
 
-    void TimerTimer();
-    void SpeedButton1Click();
-    void spokClick();
-
 protected:
     void FormShow() override;
+    void FormHide() override;
     bool FormCloseQuery() override;
-    void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void closeThroughButton();
+    bool ask(const QString& warning, bool deletesAccount);
+    void tickCountdown();
+    void refuse();
+    void agree();
 
-    int i = 10;
-    bool buttonClosing_ = false;
+    QLabel* warningLabel_ = nullptr;
+    ui::FlatButton* noWayButton_ = nullptr;
+    ui::FlatButton* yesButton_ = nullptr;
+    QTimer* countdownTimer_ = nullptr;
+    int secondsLeft_ = 0;
+    bool deletesAccount_ = false;
     std::function<void()> deleteAccount_;
 };

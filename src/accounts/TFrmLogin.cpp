@@ -1,5 +1,6 @@
 #include "accounts/TFrmLogin.h"
 
+#include "accounts/EditColumn.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
@@ -9,118 +10,115 @@
 #include "ui/GlowLabel.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
+#include "ui/LabelledField.h"
+#include "ui/LinkLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+
+namespace {
+// Where the captions' text starts, in line with the check box below them.
+constexpr int captionLeft = 8;
+constexpr int editRight = 245;
+
+const QString userCaption = QStringLiteral("Username : ");
+const QString passwordCaption = QStringLiteral("Password : ");
+
+// A glowing caption level with its field; the glow's margin lies outside the
+// text, so the text itself starts at `captionLeft`.
+void addGlowCaption(QWidget* parent, const QString& caption, QLineEdit* field) {
+    auto* label = new ui::GlowLabel(caption, parent);
+    label->adjustSize();
+    label->move(captionLeft - ui::GlowLabel::GlowMargin, field->y() + (field->height() - label->height()) / 2);
+    label->setBuddy(field);
+    field->setAccessibleName(ui::accessibleNameOf(caption));
+}
+
+QLineEdit* addField(QWidget* parent, const QString& name, int left, int top) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(left, top, editRight - left, 21);
+    return edit;
+}
+}  // namespace
 
 TFrmLogin::TFrmLogin(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmLogin"), QStringLiteral("Login - Korvane Keyfold"), Border::FixedCloseOnly, 253,
                160, parent) {
-    auto* userLabel = new ui::GlowLabel(QStringLiteral("Username : "), this);
-    userLabel->move(0, 8);
-    auto* passwordLabel = new ui::GlowLabel(QStringLiteral("Password : "), this);
-    passwordLabel->move(0, 40);
-
-    edtuser = new QLineEdit(this);
-    edtuser->setObjectName(QStringLiteral("edtuser"));
-    edtuser->setGeometry(72, 15, 173, 21);
-    edtuser->setAccessibleName(QStringLiteral("Username"));
-    edtpwd = new QLineEdit(this);
-    edtpwd->setObjectName(QStringLiteral("edtpwd"));
-    edtpwd->setGeometry(72, 47, 173, 21);
-    edtpwd->setEchoMode(QLineEdit::Password);
-    edtpwd->setAccessibleName(QStringLiteral("Password"));
-    userLabel->setBuddy(edtuser);
-    passwordLabel->setBuddy(edtpwd);
-
-    session = new QCheckBox(QStringLiteral("Keep this session alive (could be a risk)"), this);
-    session->setObjectName(QStringLiteral("session"));
-    session->setGeometry(8, 75, 237, 17);
-    connect(session, &QCheckBox::toggled, this, &TFrmLogin::keepSessionChanged);
-
-    createacc = new QLabel(QStringLiteral("Create new account."), this);
-    createacc->setObjectName(QStringLiteral("createacc"));
-    createacc->setStyleSheet(QStringLiteral("color: blue;"));
-    createacc->setCursor(Qt::PointingHandCursor);
-    createacc->setGeometry(72, 100, 101, 13);
-    createacc->adjustSize();
-    createacc->setAttribute(Qt::WA_Hover);
-    createacc->installEventFilter(this);
-
+    buildFields();
     buildBottomBar();
-    for (QLineEdit* edit : {edtuser, edtpwd})
-        ui::connectGuarded(edit, &QLineEdit::returnPressed, this, [this] { splogClick(); });
+}
+
+void TFrmLogin::buildFields() {
+    const int editLeft = accounts::editColumnLeft(this, captionLeft, 72, {userCaption, passwordCaption});
+    userEdit_ = addField(this, QStringLiteral("edtuser"), editLeft, 15);
+    passwordEdit_ = addField(this, QStringLiteral("edtpwd"), editLeft, 47);
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    addGlowCaption(this, userCaption, userEdit_);
+    addGlowCaption(this, passwordCaption, passwordEdit_);
+
+    keepSessionBox_ = new QCheckBox(QStringLiteral("Keep this session alive (could be a risk)"), this);
+    keepSessionBox_->setObjectName(QStringLiteral("session"));
+    keepSessionBox_->setGeometry(8, 75, 237, 17);
+    connect(keepSessionBox_, &QCheckBox::toggled, this, &TFrmLogin::keepSessionChanged);
+
+    newAccountLink_ = new ui::LinkLabel(QStringLiteral("createacc"), QStringLiteral("Create new account."), this);
+    newAccountLink_->setGeometry(72, 100, 101, 13);
+    newAccountLink_->adjustSize();
+    ui::connectGuarded(newAccountLink_, &ui::LinkLabel::activated, this, [this] { openNewProfile(); });
 }
 
 void TFrmLogin::buildBottomBar() {
     auto* bottom = new ui::BottomPanel(this);
     bottom->setGeometry(0, 119, 253, 41);
-    spconf = new ui::FlatButton(QStringLiteral("spconf"), QStringLiteral("Settings"), ui::ButtonPicture::Settings, bottom);
-    spconf->setGeometry(6, 8, 73, 27);
-    spcancel = new ui::FlatButton(QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, bottom);
-    spcancel->setGeometry(90, 8, 73, 27);
-    splog = new ui::FlatButton(QStringLiteral("splog"), QStringLiteral("Login"), ui::ButtonPicture::Login, bottom);
-    splog->setGeometry(173, 8, 73, 27);
-    ui::connectGuarded(spconf, &QToolButton::clicked, this, [this] { spconfClick(); });
-    ui::connectGuarded(spcancel, &QToolButton::clicked, this, [this] { spcancelClick(); });
-    ui::connectGuarded(splog, &QToolButton::clicked, this, [this] { splogClick(); });
+    ui::addBarButton(bottom, {QStringLiteral("spconf"), QStringLiteral("Settings"), ui::ButtonPicture::Settings,
+                              {6, 8, 73, 27}},
+                     this, [this] { emit settingsRequested(); });
+    // "Cancel" and the close box both end the program, so Escape does too.
+    auto* quitButton = ui::addBarButton(
+        bottom, {QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {90, 8, 73, 27}},
+        this, [] { ui::endProcess(0); });
+    auto* signInButton = ui::addBarButton(
+        bottom, {QStringLiteral("splog"), QStringLiteral("Login"), ui::ButtonPicture::Login, {173, 8, 73, 27}}, this,
+        [this] { signIn(); });
+    setKeyButtons(signInButton, quitButton);
 }
 
 void TFrmLogin::FormShow() {
     store::ensureDatabase();
-    edtuser->setFocus();
+    userEdit_->setFocus();
 }
 
-void TFrmLogin::FormResize() { createacc->move(ui::centredLeft(width(), createacc->width()), createacc->y()); }
-
-bool TFrmLogin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == createacc) {
-        QFont underlined = createacc->font();
-        switch (event->type()) {
-        case QEvent::Enter: underlined.setUnderline(true); createacc->setFont(underlined); break;
-        case QEvent::Leave: underlined.setUnderline(false); createacc->setFont(underlined); break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                ui::guarded([this] { createaccClick(); });
-            return true;
-        default: break;
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
+void TFrmLogin::FormResize() {
+    newAccountLink_->move(ui::centredLeft(width(), newAccountLink_->width()), newAccountLink_->y());
 }
 
-void TFrmLogin::splogClick() {
-    edtuser->setText(store::trimmed(edtuser->text()));
-    edtpwd->setText(store::trimmed(edtpwd->text()));
-    const QString user = edtuser->text();
-    const QString password = edtpwd->text();
+void TFrmLogin::signIn() {
+    userEdit_->setText(store::trimmed(userEdit_->text()));
+    passwordEdit_->setText(store::trimmed(passwordEdit_->text()));
+    const QString user = userEdit_->text();
+    const QString password = passwordEdit_->text();
     if (!store::checkCredentials(store::accountId(user), store::passwordHash(password))) {
         ui::showMessage(QStringLiteral("Error"), QStringLiteral("Username doesn't exist or password is wrong !"),
                         ui::Icon::Error);
         return;
     }
     const QString key = store::sessionKey(user, password);
-    edtpwd->clear();
-    edtuser->clear();
+    passwordEdit_->clear();
+    userEdit_->clear();
     hide();
     emit signedIn(user, key);
 }
 
-bool TFrmLogin::keepSessionAlive() const { return session->isChecked(); }
+bool TFrmLogin::keepSessionAlive() const { return keepSessionBox_->isChecked(); }
 
-void TFrmLogin::createaccClick() {
+void TFrmLogin::openNewProfile() {
     emit newProfileRequested();
     hide();
 }
-
-void TFrmLogin::spconfClick() { emit settingsRequested(); }
-
-void TFrmLogin::spcancelClick() { ui::endProcess(0); }
 
 void TFrmLogin::closeEvent(QCloseEvent* event) {
     // The sign-in window is the application's main window: closing it ends

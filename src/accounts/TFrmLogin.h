@@ -3,10 +3,10 @@
 #include "ui/Form.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 namespace ui {
 class FlatButton;
+class LinkLabel;
 }  // namespace ui
 
 // The door of the program and its main window: closing it ends the program.
@@ -15,21 +15,8 @@ class TFrmLogin : public ui::Form {
 public:
     explicit TFrmLogin(QWidget* parent = nullptr);
 
-    QLineEdit* edtuser = nullptr;
-    QLineEdit* edtpwd = nullptr;
-    QCheckBox* session = nullptr;
-    QLabel* createacc = nullptr;
-    ui::FlatButton* spconf = nullptr;
-    ui::FlatButton* spcancel = nullptr;
-    ui::FlatButton* splog = nullptr;
-
     // "Keep this session alive (could be a risk)".
     bool keepSessionAlive() const;
-
-    void splogClick();
-    void createaccClick();
-    void spconfClick();
-    void spcancelClick();
 
 signals:
     // The account was checked; whoever holds sessions opens this one.
@@ -42,8 +29,15 @@ protected:
     void FormShow() override;
     void FormResize() override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFields();
     void buildBottomBar();
+    void signIn();
+    void openNewProfile();
+
+    QLineEdit* userEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QCheckBox* keepSessionBox_ = nullptr;
+    ui::LinkLabel* newAccountLink_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "accounts/TFrmNewProfile.h"
 
+#include "accounts/EditColumn.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
@@ -11,56 +12,53 @@
 #include "ui/MessageBox.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
+constexpr int captionLeft = 8;
+constexpr int editRight = 241;
+
+const QString userCaption = QStringLiteral("User Name : ");
+const QString passwordCaption = QStringLiteral("Password : ");
+const QString repeatCaption = QStringLiteral("Repeat : ");
+
 void refuse(const QString& text) { ui::showMessage(QStringLiteral("Error"), text, ui::Icon::Error); }
 }  // namespace
 
 TFrmNewProfile::TFrmNewProfile(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmNewProfile"), QStringLiteral("Create new profile"), Border::FixedCloseMinimise,
                249, 138, parent) {
-    edtuser = addField("edtuser", "User Name : ", 8, 6, false);
+    const accounts::EditColumn fields(this, captionLeft, 76, editRight, {userCaption, passwordCaption, repeatCaption});
+    userEdit_ = fields.add(QStringLiteral("edtuser"), userCaption, 8, 6);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(8, 34, 233, 5);
-    edtpwd1 = addField("edtpwd1", "Password : ", 47, 45, true);
-    edtpwd2 = addField("edtpwd2", "Repeat : ", 74, 70, true);
+    passwordEdit_ = fields.add(QStringLiteral("edtpwd1"), passwordCaption, 47, 45, QLineEdit::Password);
+    repeatEdit_ = fields.add(QStringLiteral("edtpwd2"), repeatCaption, 74, 70, QLineEdit::Password);
 
     auto* bottom = new ui::BottomPanel(this);
     bottom->setGeometry(0, 97, 249, 41);
-    spcancel = new ui::FlatButton(QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, bottom);
-    spcancel->setGeometry(89, 8, 73, 27);
-    spadd = new ui::FlatButton(QStringLiteral("spadd"), QStringLiteral("Create"), ui::ButtonPicture::Create, bottom);
-    spadd->setGeometry(168, 8, 73, 27);
-    ui::connectGuarded(spcancel, &QToolButton::clicked, this, [this] { spcancelClick(); });
-    ui::connectGuarded(spadd, &QToolButton::clicked, this, [this] { spaddClick(); });
-}
-
-QLineEdit* TFrmNewProfile::addField(const char* name, const char* caption, int labelTop, int editTop, bool secret) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
-    label->move(8, labelTop);
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(76, editTop, 165, 21);
-    edit->setAccessibleName(store::trimmed(QString::fromLatin1(caption)).remove(QLatin1Char(':')).trimmed());
-    if (secret) edit->setEchoMode(QLineEdit::Password);
-    label->setBuddy(edit);
-    return edit;
+    auto* cancelButton = ui::addBarButton(
+        bottom, {QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {89, 8, 73, 27}},
+        this, [this] { returnToSignIn(); });
+    auto* createButton = ui::addBarButton(
+        bottom, {QStringLiteral("spadd"), QStringLiteral("Create"), ui::ButtonPicture::Create, {168, 8, 73, 27}},
+        this, [this] { createProfile(); });
+    setKeyButtons(createButton, cancelButton);
 }
 
 void TFrmNewProfile::FormShow() {
-    edtuser->clear();
-    edtpwd1->clear();
-    edtpwd2->clear();
+    userEdit_->clear();
+    passwordEdit_->clear();
+    repeatEdit_->clear();
+    userEdit_->setFocus();
 }
 
-void TFrmNewProfile::spaddClick() {
-    const QString user = store::trimmed(edtuser->text());
+void TFrmNewProfile::createProfile() {
+    const QString user = store::trimmed(userEdit_->text());
     if (user.isEmpty()) return refuse(QStringLiteral("You must choose a valid username !"));
-    if (edtpwd1->text() != edtpwd2->text())
+    if (passwordEdit_->text() != repeatEdit_->text())
         return refuse(QStringLiteral("Passwords are different, please enter the same password again!"));
     const QString account = store::accountId(user);
     if (store::userExists(account))
@@ -68,14 +66,14 @@ void TFrmNewProfile::spaddClick() {
 
     // Trimmed as the sign-in window trims it, or the account could never be
     // signed in to again.
-    const QString password = store::trimmed(edtpwd1->text());
+    const QString password = store::trimmed(passwordEdit_->text());
     store::execStatement(QStringLiteral("INSERT INTO users VALUES (?, ?)"), {account, store::passwordHash(password)});
     const QString key = store::sessionKey(user, password);
     hide();
     emit profileCreated(user, key);
 }
 
-void TFrmNewProfile::spcancelClick() {
+void TFrmNewProfile::returnToSignIn() {
     emit cancelled();
     hide();
 }

@@ -7,7 +7,6 @@
 #include "ui/MessageBox.h"
 
 #include <QDir>
-#include <QLabel>
 
 namespace app {
 
@@ -20,12 +19,7 @@ const QString importWarning = QStringLiteral(
 
 void showFailure(const QString& text) { ui::showMessage(QStringLiteral("Error"), text, ui::Icon::Error); }
 
-bool confirmedByCountdown(TFrmDelete& countdown) {
-    countdown.mode = QStringLiteral("2");
-    countdown.Label1->setText(importWarning);
-    countdown.showModal();
-    return !countdown.canceled;
-}
+bool confirmedByCountdown(TFrmDelete& countdown) { return countdown.confirm(importWarning); }
 
 }  // namespace
 

@@ -137,7 +137,7 @@ void wireSessionEnd(Forms& f) {
     onEnding(f.showDesc, [f] { f.showDesc->hide(); });
     onEnding(f.account, [f] { f.account->hide(); });
     onEnding(f.deleteConfirm, [f] {
-        if (f.deleteConfirm->mode == QStringLiteral("1")) f.deleteConfirm->cancel();
+        if (f.deleteConfirm->confirmingAccountDeletion()) f.deleteConfirm->cancel();
     });
     // An open prompt or chooser answers "cancelled"; its caller then finds
     // its session gone and drops the answer.

@@ -7,6 +7,8 @@
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Countdown.h"
+#include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
@@ -40,12 +42,22 @@ void driveCountdown(const std::function<void(TFrmDelete*)>& steps) {
         TFrmDelete* countdown = forms().deleteConfirm;
         QVERIFY(countdown->isVisible());
         steps(countdown);
-        if (countdown->isVisible()) countdown->SpeedButton1->click();
+        if (countdown->isVisible()) noWayButton(countdown)->click();
     });
 }
 
-void tick(TFrmDelete* countdown, int times) {
-    for (int n = 0; n < times; ++n) countdown->TimerTimer();
+QTimer* countdownTimer() { return child<QTimer>(forms().deleteConfirm, "Timer"); }
+
+void deleteWholeAccount() { child<QPushButton>(forms().account, "SpeedButton2")->click(); }
+
+// The countdown was left without a confirmation: no box, the program goes
+// on, the account window stays and alice keeps her account and data.
+void expectNothingDeleted() {
+    QVERIFY(ui::testing::takeShown().isEmpty());
+    QCOMPARE(ui::testing::endRequests(), 0);
+    QVERIFY(forms().account->isVisible());
+    QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));
+    QCOMPARE(rowsOf(QStringLiteral("data"), QStringLiteral("alice")), 1);
 }
 }  // namespace
 
@@ -74,22 +86,22 @@ private slots:
 
     void countdownEnablesYesAfterTenTicksOnly() {
         driveCountdown([](TFrmDelete* countdown) {
-            QCOMPARE(countdown->spok->text(), QStringLiteral("Yes (10)"));
-            QVERIFY(!countdown->spok->isEnabled());
-            QVERIFY(countdown->Timer->isActive());
-            QCOMPARE(countdown->Timer->interval(), 1000);
-            tick(countdown, 9);
-            QCOMPARE(countdown->spok->text(), QStringLiteral("Yes (1)"));
-            QVERIFY(!countdown->spok->isEnabled());
-            countdown->spok->click();  // disabled: nothing happens
+            QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
+            QVERIFY(!yesButton(countdown)->isEnabled());
+            QVERIFY(countdownTimer()->isActive());
+            QCOMPARE(countdownTimer()->interval(), 1000);
+            tickCountdown(countdown, 9);
+            QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (1)"));
+            QVERIFY(!yesButton(countdown)->isEnabled());
+            yesButton(countdown)->click();  // disabled: nothing happens
             QVERIFY(countdown->isVisible());
-            tick(countdown, 1);
-            QCOMPARE(countdown->spok->text(), QStringLiteral("Yes"));
-            QVERIFY(countdown->spok->isEnabled());
-            QVERIFY(!countdown->Timer->isActive());
-            countdown->spok->click();
+            tickCountdown(countdown, 1);
+            QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes"));
+            QVERIFY(yesButton(countdown)->isEnabled());
+            QVERIFY(!countdownTimer()->isActive());
+            yesButton(countdown)->click();
         });
-        forms().account->SpeedButton2->click();
+        deleteWholeAccount();
 
         QCOMPARE(ui::testing::takeShown().size(), 1);
         QCOMPARE(ui::testing::endRequests(), 1);
@@ -110,10 +122,10 @@ private slots:
 
     void deletionMessageThenEnd() {
         driveCountdown([](TFrmDelete* countdown) {
-            tick(countdown, 10);
-            countdown->spok->click();
+            tickCountdown(countdown, 10);
+            yesButton(countdown)->click();
         });
-        forms().account->SpeedButton2->click();
+        deleteWholeAccount();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Delete Account"));
@@ -130,29 +142,25 @@ private slots:
     void noWayAtAnyMomentChangesNothing() {
         QFETCH(int, ticks);
         driveCountdown([ticks](TFrmDelete* countdown) {
-            tick(countdown, ticks);
-            countdown->SpeedButton1->click();
+            tickCountdown(countdown, ticks);
+            noWayButton(countdown)->click();
         });
-        forms().account->SpeedButton2->click();
-        QVERIFY(forms().deleteConfirm->canceled);
-        QVERIFY(!forms().deleteConfirm->Timer->isActive());
-        QVERIFY(ui::testing::takeShown().isEmpty());
-        QCOMPARE(ui::testing::endRequests(), 0);
-        QVERIFY(forms().account->isVisible());
-        QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));
-        QCOMPARE(rowsOf(QStringLiteral("data"), QStringLiteral("alice")), 1);
+        deleteWholeAccount();
+        QVERIFY(!forms().deleteConfirm->isVisible());
+        QVERIFY(!countdownTimer()->isActive());
+        expectNothingDeleted();
     }
 
     void secondOpeningStartsAgain() {
-        driveCountdown([](TFrmDelete* countdown) { tick(countdown, 10); });
-        forms().account->SpeedButton2->click();
+        driveCountdown([](TFrmDelete* countdown) { tickCountdown(countdown, 10); });
+        deleteWholeAccount();
         driveCountdown([](TFrmDelete* countdown) {
-            QCOMPARE(countdown->spok->text(), QStringLiteral("Yes (10)"));
-            QVERIFY(!countdown->spok->isEnabled());
-            QVERIFY(countdown->Timer->isActive());
+            QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
+            QVERIFY(!yesButton(countdown)->isEnabled());
+            QVERIFY(countdownTimer()->isActive());
         });
-        forms().account->SpeedButton2->click();
-        QVERIFY(forms().deleteConfirm->canceled);
+        deleteWholeAccount();
+        expectNothingDeleted();
     }
 
     void onlyTheButtonsCloseIt() {
@@ -161,12 +169,43 @@ private slots:
             QVERIFY(countdown->isVisible());
             QVERIFY(!countdown->close());
             QVERIFY(countdown->isVisible());
-            QVERIFY(countdown->Timer->isActive());
+            QVERIFY(countdownTimer()->isActive());
             QVERIFY(!(countdown->windowFlags() & Qt::WindowCloseButtonHint));
         });
-        forms().account->SpeedButton2->click();
-        QVERIFY(forms().deleteConfirm->canceled);
-        QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));
+        deleteWholeAccount();
+        expectNothingDeleted();
+    }
+
+    // "No way" has the focus first; Tab reaches "Yes" only once it is
+    // enabled; Enter answers with the focused button.
+    void enterAnswersTheFocusedButton_data() {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("at once") << 0 << 0 << "SpeedButton1" << false;
+        QTest::newRow("Tab while Yes is disabled") << 5 << 1 << "SpeedButton1" << false;
+        QTest::newRow("Tab once Yes is enabled") << 10 << 1 << "spok" << true;
+        QTest::newRow("Tab round to No way") << 10 << 2 << "SpeedButton1" << false;
+    }
+    void enterAnswersTheFocusedButton() {
+        QFETCH(int, ticks);
+        QFETCH(int, tabs);
+        QFETCH(QString, focused);
+        QFETCH(bool, deleted);
+        QString focusedName;
+        driveCountdown([&](TFrmDelete* countdown) {
+            tickCountdown(countdown, ticks);
+            for (int n = 0; n < tabs; ++n) QTest::keyClick(countdown->focusWidget(), Qt::Key_Tab);
+            QVERIFY(countdown->focusWidget());
+            focusedName = countdown->focusWidget()->objectName();
+            QTest::keyClick(countdown->focusWidget(), Qt::Key_Return);
+        });
+        deleteWholeAccount();
+        QCOMPARE(focusedName, focused);
+        if (!deleted) return expectNothingDeleted();
+        QCOMPARE(ui::testing::takeShown().size(), 1);
+        QVERIFY(!store::userExists(store::accountId(QStringLiteral("alice"))));
     }
 
     void accountPlaceholderReplacedOnce() {
@@ -177,10 +216,10 @@ private slots:
         QString label;
         QString caption;
         driveCountdown([&](TFrmDelete* countdown) {
-            label = countdown->Label1->text();
+            label = child<QLabel>(countdown, "Label1")->text();
             caption = countdown->windowTitle();
         });
-        forms().account->SpeedButton2->click();
+        deleteWholeAccount();
         QVERIFY(label.startsWith(QStringLiteral("WARNING : This operation will definitively delete x%ACCOUNT%y "
                                                 "account and all his associate data")));
         QCOMPARE(label.count(QStringLiteral("%ACCOUNT%")), 1);
@@ -193,11 +232,11 @@ private slots:
                                     "'refused'); END"));
         bool stayedOpen = false;
         driveCountdown([&](TFrmDelete* countdown) {
-            tick(countdown, 10);
-            countdown->spok->click();
-            stayedOpen = countdown->isVisible() && countdown->spok->isEnabled();
+            tickCountdown(countdown, 10);
+            yesButton(countdown)->click();
+            stayedOpen = countdown->isVisible() && yesButton(countdown)->isEnabled();
         });
-        forms().account->SpeedButton2->click();
+        deleteWholeAccount();
         QVERIFY(stayedOpen);
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);  // the default error box only

@@ -9,13 +9,15 @@
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
-#include "ui/MessageBox.h"
+#include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
+#include "ui/MessageBox.h"
 #include "ui/PercentBar.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -63,13 +65,19 @@ class PasswordChangeTest : public QObject {
         return forms().account;
     }
 
+    // Types the three passwords into the account window and presses "OK".
+    TFrmAccount* submitPasswords(const QString& current, const QString& next, const QString& repeat) {
+        TFrmAccount* account = openAccountWindow();
+        child<QLineEdit>(account, "edtpwd")->setText(current);
+        child<QLineEdit>(account, "edtpwd1")->setText(next);
+        child<QLineEdit>(account, "edtpwd2")->setText(repeat);
+        child<ui::FlatButton>(account, "splog")->click();
+        return account;
+    }
+
     // Starts the change through "OK" and serves it until it has ended.
     void changePassword(const QString& current, const QString& next) {
-        TFrmAccount* account = openAccountWindow();
-        account->edtpwd->setText(current);
-        account->edtpwd1->setText(next);
-        account->edtpwd2->setText(next);
-        account->splogClick();
+        submitPasswords(current, next, next);
         TChangePasswordThread::waitForChange();
     }
 
@@ -110,11 +118,7 @@ private slots:
         QFETCH(QString, repeat);
         QFETCH(QString, box);
         QFETCH(int, icon);
-        TFrmAccount* account = openAccountWindow();
-        account->edtpwd->setText(current);
-        account->edtpwd1->setText(next);
-        account->edtpwd2->setText(repeat);
-        account->splogClick();
+        TFrmAccount* account = submitPasswords(current, next, repeat);
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + " | " + shown[0].text, box);
@@ -122,7 +126,7 @@ private slots:
         QVERIFY(account->isVisible());
         QVERIFY(!forms().changePwd->isVisible());
         QVERIFY(!TChangePasswordThread::changing());
-        QCOMPARE(account->edtpwd->text(), current.trimmed());
+        QCOMPARE(child<QLineEdit>(account, "edtpwd")->text(), current.trimmed());
         QCOMPARE(forms().main->getCypKey(), store::sessionKey(kUser, kOld));
     }
 
@@ -132,17 +136,15 @@ private slots:
         TFrmChangePwd* progress = forms().changePwd;
         QStringList phases;
         QStringList rows;
+        auto* phaseBar = child<ui::PercentBar>(progress, "p2");
+        auto* rowBar = child<ui::PercentBar>(progress, "p1");
         connect(progress, &TFrmChangePwd::barsChanged, this, [&] {
-            if (phases.isEmpty() || phases.last() != progress->p2->text()) phases << progress->p2->text();
-            if (rows.isEmpty() || rows.last() != progress->p1->text()) rows << progress->p1->text();
+            if (phases.isEmpty() || phases.last() != phaseBar->text()) phases << phaseBar->text();
+            if (rows.isEmpty() || rows.last() != rowBar->text()) rows << rowBar->text();
         });
 
         TFrmMain* main = forms().main;
-        TFrmAccount* account = openAccountWindow();
-        account->edtpwd->setText(kOld);
-        account->edtpwd1->setText(kNew);
-        account->edtpwd2->setText(kNew);
-        account->splogClick();
+        TFrmAccount* account = submitPasswords(kOld, kNew, kNew);
         // While it runs: the progress window alone, nothing that ends the session.
         QVERIFY(progress->isVisible());
         QVERIFY(!account->isVisible());
@@ -224,13 +226,13 @@ private slots:
         QFETCH(bool, sessionAfter);
         TFrmMain* main = forms().main;
         main->hide();
-        forms().login->session->setChecked(keepSession);
+        child<QCheckBox>(forms().login, "session")->setChecked(keepSession);
         app->signIn(kUser, kOld);
         QCOMPARE(main->btnlogoff->isHidden(), !keepSession);
         if (answer >= 0) ui::testing::queueAnswer(ui::Answer(answer));
 
         TFrmAccount* account = openAccountWindow();
-        account->SpeedButton1Click();
+        child<QPushButton>(account, "SpeedButton1")->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), asked ? 1 : 0);
         if (asked) QCOMPARE(shown[0].title, QStringLiteral("Logoff"));

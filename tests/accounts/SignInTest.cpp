@@ -5,12 +5,16 @@
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/Session.h"
+#include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
+#include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -24,10 +28,10 @@ QStringList shownTexts() {
     return texts;
 }
 
-int userRows(const QString& path) {
-    store::Connection connection(path);
-    return connection.query(QStringLiteral("SELECT * FROM users")).rowCount();
-}
+using store::test::userRows;
+
+QLineEdit* loginField(const char* name) { return child<QLineEdit>(forms().login, QString::fromLatin1(name)); }
+QLineEdit* profileField(const char* name) { return child<QLineEdit>(forms().newProfile, QString::fromLatin1(name)); }
 }  // namespace
 
 class SignInTest : public QObject {
@@ -58,15 +62,15 @@ private slots:
         QVERIFY(!forms().login->isVisible());
         QCOMPARE(forms().main->getUserName(), QStringLiteral("alice"));
         QCOMPARE(forms().main->getCypKey(), QStringLiteral("552898cf06c5d8f0291ee66339449770"));
-        QCOMPARE(forms().login->edtuser->text(), QString());
-        QCOMPARE(forms().login->edtpwd->text(), QString());
+        QCOMPARE(loginField("edtuser")->text(), QString());
+        QCOMPARE(loginField("edtpwd")->text(), QString());
     }
 
     void failedSignInKeepsTheTrimmedTexts() {
         app->signIn(QStringLiteral(" nobody "), QStringLiteral(" x "));
         QCOMPARE(shownTexts(), QStringList{wrongLogin});
-        QCOMPARE(forms().login->edtuser->text(), QStringLiteral("nobody"));
-        QCOMPARE(forms().login->edtpwd->text(), QStringLiteral("x"));
+        QCOMPARE(loginField("edtuser")->text(), QStringLiteral("nobody"));
+        QCOMPARE(loginField("edtpwd")->text(), QStringLiteral("x"));
         QVERIFY(forms().login->isVisible());
         QVERIFY(!store::Session::instance().isOpen());
     }
@@ -82,8 +86,8 @@ private slots:
         forms().main->hide();
         TFrmLogin* login = forms().login;
         login->show();
-        login->edtuser->setText(QStringLiteral("bob"));
-        QTest::keyClick(inPasswordField ? login->edtpwd : login->edtuser, Qt::Key_Return);
+        loginField("edtuser")->setText(QStringLiteral("bob"));
+        QTest::keyClick(loginField(inPasswordField ? "edtpwd" : "edtuser"), Qt::Key_Return);
         QVERIFY(forms().main->isVisible());
         QCOMPARE(forms().main->getUserName(), QStringLiteral("bob"));
     }
@@ -110,24 +114,24 @@ private slots:
         forms().main->hide();
         TFrmNewProfile* profile = forms().newProfile;
         profile->show();
-        profile->edtuser->setText(user);
-        profile->edtpwd1->setText(password1);
-        profile->edtpwd2->setText(password2);
-        profile->spaddClick();
+        profileField("edtuser")->setText(user);
+        profileField("edtpwd1")->setText(password1);
+        profileField("edtpwd2")->setText(password2);
+        child<ui::FlatButton>(profile, "spadd")->click();
         QCOMPARE(shownTexts(), QStringList{message});
         QVERIFY(profile->isVisible());
-        QCOMPARE(profile->edtuser->text(), user);
+        QCOMPARE(profileField("edtuser")->text(), user);
         QCOMPARE(userRows(app->databaseFile()), 1);
     }
 
     void newProfileTrimsNameAndPasswordSoItCanSignInAgain() {
         TFrmNewProfile* profile = forms().newProfile;
         profile->show();
-        profile->edtuser->setText(QStringLiteral(" carol "));
-        profile->edtpwd1->setText(QStringLiteral(" secret "));
-        profile->edtpwd2->setText(QStringLiteral(" secret "));
-        profile->spaddClick();
-        QCOMPARE(profile->edtuser->text(), QStringLiteral(" carol "));
+        profileField("edtuser")->setText(QStringLiteral(" carol "));
+        profileField("edtpwd1")->setText(QStringLiteral(" secret "));
+        profileField("edtpwd2")->setText(QStringLiteral(" secret "));
+        child<ui::FlatButton>(profile, "spadd")->click();
+        QCOMPARE(profileField("edtuser")->text(), QStringLiteral(" carol "));
         QCOMPARE(forms().main->getUserName(), QStringLiteral("carol"));
         forms().main->hide();
 
@@ -149,20 +153,20 @@ private slots:
     void cancellingTheNewProfileReturnsToSignInAsItWas() {
         TFrmLogin* login = forms().login;
         login->show();
-        login->edtuser->setText(QStringLiteral("typed"));
-        login->createaccClick();
+        loginField("edtuser")->setText(QStringLiteral("typed"));
+        QTest::mouseClick(child<QLabel>(login, "createacc"), Qt::LeftButton);
         QVERIFY(!login->isVisible());
         QVERIFY(forms().newProfile->isVisible());
-        forms().newProfile->spcancelClick();
+        child<ui::FlatButton>(forms().newProfile, "spcancel")->click();
         QVERIFY(login->isVisible());
         QVERIFY(!forms().newProfile->isVisible());
-        QCOMPARE(login->edtuser->text(), QStringLiteral("typed"));
+        QCOMPARE(loginField("edtuser")->text(), QStringLiteral("typed"));
     }
 
     void cancelOnSignInEndsTheProcess() {
         forms().login->show();
         forms().settings->show();
-        forms().login->spcancelClick();
+        child<ui::FlatButton>(forms().login, "spcancel")->click();
         QCOMPARE(ui::testing::endRequests(), 1);
     }
 

@@ -8,6 +8,8 @@
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Countdown.h"
+#include "support/gui/Widgets.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
@@ -37,14 +39,12 @@ void answerCountdown(Countdown answer, QString* caption = nullptr, QString* warn
     whenIdle([=] {
         TFrmDelete* countdown = forms().deleteConfirm;
         QVERIFY(countdown->isVisible());
-        QCOMPARE(countdown->mode, QStringLiteral("2"));
+        // An import only asks: the signed-in account is not the countdown's to delete.
+        QVERIFY(!countdown->confirmingAccountDeletion());
         if (caption) *caption = countdown->windowTitle();
-        if (warning) *warning = countdown->Label1->text();
-        if (answer == Countdown::Yes) {
-            for (int n = 0; n < 10; ++n) countdown->TimerTimer();
-            countdown->spok->click();
-        }
-        if (countdown->isVisible()) countdown->SpeedButton1->click();
+        if (warning) *warning = child<QLabel>(countdown, "Label1")->text();
+        if (answer == Countdown::Yes) confirmCountdown(countdown);
+        if (countdown->isVisible()) noWayButton(countdown)->click();
     });
 }
 }  // namespace

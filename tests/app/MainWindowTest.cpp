@@ -3,6 +3,7 @@
 #include "app/TFrmSet.h"
 #include "store/Session.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
@@ -30,7 +31,7 @@ class MainWindowTest : public QObject {
     TFrmMain* main = nullptr;
 
     void signInKeepingSession(bool keep) {
-        forms().login->session->setChecked(keep);
+        child<QCheckBox>(forms().login, "session")->setChecked(keep);
         app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
         QVERIFY(main->isVisible());
     }

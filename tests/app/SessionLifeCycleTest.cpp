@@ -21,6 +21,7 @@
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
+#include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
@@ -214,7 +215,7 @@ private slots:
         child<QLineEdit>(account, "edtpwd")->setText(QStringLiteral("a"));
         child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
         child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
-        account->splogClick();
+        child<ui::FlatButton>(account, "splog")->click();
         QVERIFY(TChangePasswordThread::changing());
         QVERIFY(!forms().changePwd->close());
         QVERIFY(forms().changePwd->isVisible());

@@ -20,6 +20,7 @@
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
+#include "support/gui/Countdown.h"
 #include "support/gui/PassGate.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
@@ -27,6 +28,7 @@
 #include "tree/TreePanel.h"
 #include "tree/TreeWriteBackPass.h"
 #include "ui/ClipboardGuard.h"
+#include "ui/FlatButton.h"
 #include "ui/Process.h"
 
 #include <QDBusConnection>
@@ -123,7 +125,7 @@ class VaultGuardsTest : public QObject {
             child<QLineEdit>(account, "edtpwd")->setText(kPassword);
             child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
             child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
-            account->splogClick();
+            child<ui::FlatButton>(account, "splog")->click();
             TChangePasswordThread::waitForChange();
             break;
         }
@@ -132,11 +134,7 @@ class VaultGuardsTest : public QObject {
             store::exportDatabaseTo(elsewhere);
             store::Connection(offered).execute(QStringLiteral("DELETE FROM data"));
             if (backupWorks) {
-                whenIdle([] {
-                    TFrmDelete* countdown = forms().deleteConfirm;
-                    for (int n = 0; n < 10; ++n) countdown->TimerTimer();
-                    countdown->spok->click();
-                });
+                whenIdle([] { confirmCountdown(forms().deleteConfirm); });
                 ui::testing::queueChooserReply(offered);
             }
             forms().settings->BitBtn1->click();
@@ -146,11 +144,10 @@ class VaultGuardsTest : public QObject {
             forms().main->spsetClick();
             whenIdle([] {
                 TFrmDelete* countdown = forms().deleteConfirm;
-                for (int n = 0; n < 10; ++n) countdown->TimerTimer();
-                countdown->spok->click();
-                if (countdown->isVisible()) countdown->SpeedButton1->click();
+                confirmCountdown(countdown);
+                if (countdown->isVisible()) noWayButton(countdown)->click();
             });
-            forms().account->SpeedButton2->click();
+            child<QPushButton>(forms().account, "SpeedButton2")->click();
             break;
         case Operation::ExchangeImport: {
             const QString file = QDir(elsewhere).filePath(QStringLiteral("in.kfd"));
@@ -395,7 +392,7 @@ private slots:
         QStringList shownTimes;
         whenIdle([&shownTimes, daily] {
             TFrmDelete* countdown = forms().deleteConfirm;
-            for (int n = 0; n < 10; ++n) countdown->TimerTimer();
+            tickCountdown(countdown, 10);
             whenIdle([&shownTimes, daily] {
                 auto* chooser = forms().settings->findChild<TFrmRestore*>();
                 QVERIFY(chooser && chooser->isVisible());
@@ -409,7 +406,7 @@ private slots:
                 chooser->restoreButton->click();
             }, 20);
             // The countdown ends; the list of backups opens next.
-            countdown->spok->click();
+            yesButton(countdown)->click();
         });
         forms().settings->findChild<QPushButton*>(QStringLiteral("restoreBackup"))->click();
 

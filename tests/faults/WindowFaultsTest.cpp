@@ -35,10 +35,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Korvane Software - Keyfold");
 
-int userRows(const QString& path) {
-    store::Connection connection(path);
-    return connection.query(QStringLiteral("SELECT * FROM users")).rowCount();
-}
+using store::test::userRows;
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
 
@@ -74,21 +71,6 @@ class WindowFaultsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
 
-    void clickSignIn(const QString& user, const QString& password) {
-        TFrmLogin* login = forms().login;
-        login->show();
-        login->edtuser->setText(user);
-        login->edtpwd->setText(password);
-        login->splog->click();
-    }
-    void clickCreate(const QString& user, const QString& password) {
-        TFrmNewProfile* profile = forms().newProfile;
-        profile->show();
-        profile->edtuser->setText(user);
-        profile->edtpwd1->setText(password);
-        profile->edtpwd2->setText(password);
-        profile->spadd->click();
-    }
     // The one box shown: the default error box carrying `error`.
     void expectErrorBox(const QString& error) {
         const auto shown = shownBesideQuestions();
@@ -121,7 +103,7 @@ private slots:
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN " + lock);
-            clickCreate("bob", "pw");
+            app->createProfile("bob", "pw");
             expectErrorBox("SQLite result code 5");
             QVERIFY(forms().newProfile->isVisible());
             QVERIFY(!forms().main->isVisible());
@@ -129,7 +111,7 @@ private slots:
         }
         QCOMPARE(userRows(app->databaseFile()), 1);
         // The same window, once the lock is gone, does its work.
-        forms().newProfile->spadd->click();
+        child<ui::FlatButton>(forms().newProfile, "spadd")->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QVERIFY(forms().main->isVisible());
         QCOMPARE(userRows(app->databaseFile()), 2);
@@ -138,12 +120,12 @@ private slots:
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN EXCLUSIVE");
-            clickSignIn("alice", "pw");
+            app->signIn("alice", "pw");
             expectErrorBox("SQLite result code 5");
             QVERIFY(forms().login->isVisible());
             QVERIFY(!forms().main->isVisible());
         }
-        forms().login->splog->click();
+        child<ui::FlatButton>(forms().login, "splog")->click();
         QVERIFY(forms().main->isVisible());
     }
 
@@ -162,10 +144,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(content);
         }
-        clickSignIn("alice", "pw");
+        app->signIn("alice", "pw");
         expectErrorBox(error);
         QVERIFY(forms().login->isVisible());
-        clickCreate("alice", "pw");
+        app->createProfile("alice", "pw");
         expectErrorBox(error);
         QVERIFY(forms().newProfile->isVisible());
         QCOMPARE(contents(app->databaseFile()), content);  // neither replaced nor written
@@ -175,7 +157,7 @@ private slots:
         app->createProfile("alice", "pw");
         forms().main->hide();
         store::Connection(app->databaseFile()).execute("DROP TABLE users");
-        clickSignIn("alice", "pw");
+        app->signIn("alice", "pw");
         expectErrorBox("no such table: users");
         QVERIFY(forms().login->isVisible());
         QVERIFY(!forms().main->isVisible());

@@ -1,5 +1,6 @@
 #include "TreeTestSupport.h"
 
+#include "support/gui/Countdown.h"
 #include "support/gui/PassGate.h"
 
 #include "accounts/TFrmDelete.h"
@@ -176,8 +177,8 @@ private slots:
         ui::testing::takeShown();
         QTimer::singleShot(20, [&] { gate.open.release(); });
         TFrmDelete* confirm = forms().deleteConfirm;
-        confirm->mode = QStringLiteral("1");
-        confirm->spokClick();
+        whenIdle([confirm] { confirmCountdown(confirm); });
+        QVERIFY(confirm->confirmAccountDeletion(QString()));
         QVERIFY(!panel()->writeBackRunning());
         store::Connection connection(store::databasePath());
         for (const QString table : {"folders", "keys", "data"})

@@ -59,6 +59,8 @@ QStringList tableRows(const QString& databasePath, const QString& table) {
     return lines;
 }
 
+int userRows(const QString& databasePath) { return int(tableRows(databasePath, QStringLiteral("users")).size()); }
+
 QStringList databaseRows(const QString& databasePath) {
     QStringList rows;
     for (const QString table : {"users", "folders", "keys", "data"})

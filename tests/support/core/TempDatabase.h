@@ -44,6 +44,8 @@ void addUser(const QString& databasePath, const QString& name);
 // Every row of `table` in stored order, its fields joined by '|': a snapshot
 // to compare before and after an operation.
 QStringList tableRows(const QString& databasePath, const QString& table);
+// How many accounts the file holds.
+int userRows(const QString& databasePath);
 // The rows of all four tables, each prefixed with its table's name and ':'.
 QStringList databaseRows(const QString& databasePath);
 

@@ -2,10 +2,11 @@
 
 #include "accounts/TFrmLogin.h"
 #include "accounts/TFrmNewProfile.h"
-#include "ui/FlatButton.h"
 #include "store/DatabasePath.h"
 #include "store/Session.h"
+#include "support/gui/Widgets.h"
 #include "ui/FileDialogs.h"
+#include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
@@ -45,18 +46,18 @@ QString AppFixture::databaseFile() const { return store::databasePath(); }
 void AppFixture::createProfile(const QString& user, const QString& password) {
     TFrmNewProfile* profile = forms().newProfile;
     profile->show();
-    profile->edtuser->setText(user);
-    profile->edtpwd1->setText(password);
-    profile->edtpwd2->setText(password);
-    profile->spadd->click();
+    child<QLineEdit>(profile, QStringLiteral("edtuser"))->setText(user);
+    child<QLineEdit>(profile, QStringLiteral("edtpwd1"))->setText(password);
+    child<QLineEdit>(profile, QStringLiteral("edtpwd2"))->setText(password);
+    child<ui::FlatButton>(profile, QStringLiteral("spadd"))->click();
 }
 
 void AppFixture::signIn(const QString& user, const QString& password) {
     TFrmLogin* login = forms().login;
     login->show();
-    login->edtuser->setText(user);
-    login->edtpwd->setText(password);
-    login->splog->click();
+    child<QLineEdit>(login, QStringLiteral("edtuser"))->setText(user);
+    child<QLineEdit>(login, QStringLiteral("edtpwd"))->setText(password);
+    child<ui::FlatButton>(login, QStringLiteral("splog"))->click();
 }
 
 bool AppFixture::answersUsedUp() {
