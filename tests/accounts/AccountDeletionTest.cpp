@@ -7,15 +7,17 @@
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -56,7 +58,7 @@ class AccountDeletionTest : public QObject {
     void signInAs(const QString& user) {
         app->createProfile(user, kPassword);
         fillAccount(user);
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
     }
 
 private slots:

@@ -6,6 +6,7 @@
 #include "store/Digest.h"
 #include "store/Session.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
@@ -184,7 +185,7 @@ private slots:
             file.write(ini);
         }
         forms().login->show();
-        QCOMPARE(forms().settings->ctray->isChecked(), checked);
+        QCOMPARE(child<QCheckBox>(forms().settings, QStringLiteral("ctray"))->isChecked(), checked);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "store/Schema.h"
 #include "store/Session.h"
+#include "support/gui/Widgets.h"
 #include "tree/TSynchroCat.h"
 #include "ui/InputPrompt.h"
 #include "ui/Process.h"
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <atomic>
 #include <memory>
 
@@ -216,7 +218,7 @@ private slots:
         select(node(QStringLiteral("new")));
         panel()->Openselectedkey1Click();
         QCOMPARE(dataRows(QStringLiteral("0")), 0);
-        QCOMPARE(forms().main->lstpwd->topLevelItemCount(), 0);
+        QCOMPARE(child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->topLevelItemCount(), 0);
     }
 };
 
