@@ -7,6 +7,7 @@
 #include "store/Digest.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
@@ -97,7 +98,7 @@ private slots:
 
     void exportCancelledCopiesNothing() {
         ui::testing::queueChooserReply(std::nullopt);
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QVERIFY(QDir(elsewhere->path()).isEmpty());
     }
@@ -105,7 +106,7 @@ private slots:
     void exportReplacesAnExistingCopy() {
         writeFile(otherPath(QStringLiteral("kfd.db")), "older copy");
         ui::testing::queueChooserReply(elsewhere->path());
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         const QString target = QDir::toNativeSeparators(otherPath(QStringLiteral("kfd.db")));
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -117,7 +118,7 @@ private slots:
 
     void exportFailureSaysSo() {
         ui::testing::queueChooserReply(otherPath(QStringLiteral("no such folder")));
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + "|" + shown[0].text, QStringLiteral("Error|Unknown error while exporting the database"));
@@ -135,7 +136,7 @@ private slots:
         QString warning;
         answerCountdown(noWay ? Countdown::NoWay : Countdown::Yes, &caption, &warning);
         if (!noWay) ui::testing::queueChooserReply(std::nullopt);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QCOMPARE(contents(app->databaseFile()), before);
         QCOMPARE(caption, QStringLiteral("Delete  account."));  // no session open
@@ -153,7 +154,7 @@ private slots:
         const QByteArray before = contents(app->databaseFile());
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(otherPath(QStringLiteral("offered.db")));
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Error"));
@@ -166,7 +167,7 @@ private slots:
         const QString source = otherDatabase();
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Success"));
@@ -194,7 +195,7 @@ private slots:
         }
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // "Success"
 
         app->signIn(QStringLiteral("bob"), QStringLiteral("pw"));
