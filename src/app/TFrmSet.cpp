@@ -17,11 +17,12 @@
 namespace {
 
 // Windows starts programs with the user's logon; elsewhere the desktop
-// session's autostart entry does it, and the caption says so.
+// session's autostart entry does it when the person logs in, and the
+// caption says so in words that fit the box.
 #ifdef Q_OS_WIN
 const QString startWithSessionCaption = QStringLiteral("Start Korvane Keyfold with Windows.");
 #else
-const QString startWithSessionCaption = QStringLiteral("Start Korvane Keyfold with the desktop session.");
+const QString startWithSessionCaption = QStringLiteral("Start Korvane Keyfold when I log in.");
 #endif
 
 }  // namespace

@@ -191,6 +191,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(checkBox(&window, "startup")->geometry(), QRect(8, 8, 265, 17));
+        for (const char* name : {"startup", "ctray"})
+            QVERIFY2(checkBox(&window, name)->width() >= checkBox(&window, name)->sizeHint().width(), name);
         QCOMPARE(button(&window, "BitBtn2")->geometry(), QRect(7, 66, 135, 32));
         QCOMPARE(button(&window, "BitBtn1")->geometry(), QRect(146, 66, 135, 32));
         auto* group = window.findChild<QGroupBox*>(QStringLiteral("guardSettings"));
