@@ -61,9 +61,9 @@ void wireSessionDoors(Forms& f) {
 
     QObject::connect(f.account, &TFrmAccount::signInRequested, main, [f] {
         // The Logoff button is on the main window, which the account window
-        // disables: its handler is called, not the button clicked.
+        // disables: what it does is asked for, not the button clicked.
         if (f.login->keepSessionAlive())
-            f.main->btnlogoffClick();
+            f.main->confirmLogOff();
         else
             f.main->hide();
         f.login->show();
@@ -74,7 +74,6 @@ void wireAccount(Forms& f) {
     TFrmMain* main = f.main;
     QObject::connect(main, &TFrmMain::accountRequested, f.account, [f] { showOver(f.account, f.main); });
     QObject::connect(main, &TFrmMain::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
-    QObject::connect(main, &TFrmMain::categoriesRequested, f.categories, &QWidget::show);
     f.account->setCountdown(f.deleteConfirm);
     f.deleteConfirm->setAccountDeletion([f] {
         // Rows a running write-back pass wrote after the deletion would
@@ -94,13 +93,11 @@ void wireAccount(Forms& f) {
     // The tray must not offer to quit or to log off in the middle of a change.
     QObject::connect(f.changePwd, &TFrmChangePwd::changeStarted, main, [f] {
         f.account->setEnabled(false);
-        f.main->Close1->setVisible(false);
-        f.main->Logoff1->setVisible(false);
+        f.main->offerCloseAndLogOff(false);
     });
     QObject::connect(f.changePwd, &TFrmChangePwd::changeFinished, main, [f] {
         f.account->setEnabled(true);
-        f.main->Close1->setVisible(true);
-        f.main->Logoff1->setVisible(true);
+        f.main->offerCloseAndLogOff(true);
     });
 }
 
@@ -145,13 +142,17 @@ void wireSessionEnd(Forms& f) {
 }
 
 // The process waits for a running write-back pass or password change before
-// it ends: either may be in the middle of a transaction.
-void registerShutdownWait() {
+// it ends: either may be in the middle of a transaction. The main window's
+// place is kept for the next run, also when the program ends while it shows.
+void registerShutdownSteps() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     ui::addShutdownStep([] {
-        if (TFrmMain* main = forms().main) main->waitForWorkers();
+        if (TFrmMain* main = forms().main) {
+            main->waitForWorkers();
+            main->savePlacement();
+        }
     });
 }
 
@@ -181,7 +182,7 @@ void createForms() {
     wireAccount(f);
     wireDialogs(f);
     wireSessionEnd(f);
-    registerShutdownWait();
+    registerShutdownSteps();
     auto* guards = new app::VaultGuards(f.main);
     QObject::connect(f.settings, &TFrmSet::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }

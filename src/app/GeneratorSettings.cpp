@@ -3,7 +3,6 @@
 #include "app/Settings.h"
 
 #include <QSettings>
-#include <stdexcept>
 
 namespace app {
 namespace {
@@ -16,11 +15,9 @@ bool readLeaveOutLookAlikes() {
 }
 
 void writeLeaveOutLookAlikes(bool leaveOut) {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(lookAlikesKey, leaveOut ? QStringLiteral("1") : QStringLiteral("0"));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw std::runtime_error("Could not write the settings file " + settingsPath().toStdString());
+    writeSettings([leaveOut](QSettings& settings) {
+        settings.setValue(lookAlikesKey, leaveOut ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include "app/Settings.h"
 
 #include <QSettings>
-#include <stdexcept>
 
 namespace app {
 namespace {
@@ -32,13 +31,11 @@ GuardSettings GuardSettings::read() {
 }
 
 void GuardSettings::write() const {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(clipboardKey, QString::number(clipboardSeconds));
-    settings.setValue(inactivityKey, QString::number(inactivityMinutes));
-    settings.setValue(backupsKey, QString::number(backupsKept));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw std::runtime_error("Could not write the settings file " + settingsPath().toStdString());
+    writeSettings([this](QSettings& settings) {
+        settings.setValue(clipboardKey, QString::number(clipboardSeconds));
+        settings.setValue(inactivityKey, QString::number(inactivityMinutes));
+        settings.setValue(backupsKey, QString::number(backupsKept));
+    });
 }
 
 }  // namespace app

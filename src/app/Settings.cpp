@@ -19,13 +19,19 @@ QString readTraySetting() {
 }
 
 void writeTraySetting(bool minimiseToTray) {
+    writeSettings([minimiseToTray](QSettings& settings) {
+        settings.setValue(trayKey, minimiseToTray ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void writeSettings(const std::function<void(QSettings&)>& change) {
     const QString path = settingsPath();
     // QSettings keeps the mode of the file it rewrites; a file it made itself
     // would get the umask's.
     bool written = store::createPrivateFile(path);
     if (written) {
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(trayKey, minimiseToTray ? QStringLiteral("1") : QStringLiteral("0"));
+        change(settings);
         settings.sync();
         written = settings.status() == QSettings::NoError;
     }

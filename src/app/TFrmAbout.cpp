@@ -1,20 +1,27 @@
 #include "app/TFrmAbout.h"
 
+#include "app/EscapeCloses.h"
 #include "app/MakerLinks.h"
 #include "store/DatabasePath.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
+#include "ui/WebBrowser.h"
 
-#include <QDesktopServices>
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -54,8 +61,17 @@ QString dataLocationText() {
 constexpr int fadeStep = 5;
 constexpr int fadeEnd = 50;
 constexpr int opaque = 255;
+constexpr QRect textPlace(8, 79, 314, 138);
 
-void openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+bool isActivation(const QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -65,140 +81,166 @@ TFrmAbout::TFrmAbout(QWidget* parent)
     buildHeader();
     buildText();
     buildBottomBar();
-
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(70);
-    blend = new QTimer(this);
-    blend->setObjectName(QStringLiteral("blend"));
-    blend->setInterval(10);
-    ui::connectGuarded(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
-    ui::connectGuarded(blend, &QTimer::timeout, this, [this] { blendTimer(); });
-    FormCreate();
-    Timer->start();
+    startRipples();
+    app::closeOnEscape(this);
 }
 
 void TFrmAbout::buildHeader() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 329, 73);
-    Panel1->setAutoFillBackground(true);
-    QPalette colours = Panel1->palette();
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("Panel1"));
+    header->setGeometry(0, 0, 329, 73);
+    header->setAutoFillBackground(true);
+    QPalette colours = header->palette();
     colours.setColor(QPalette::Window, QColor(34, 41, 54));
-    Panel1->setPalette(colours);
-    img = new QLabel(Panel1);
-    img->setObjectName(QStringLiteral("img"));
-    img->setPixmap(ui::aboutHeader());
-    img->setGeometry(-4, 0, 332, 71);
-    img->setMouseTracking(true);
-    img->installEventFilter(this);
+    header->setPalette(colours);
+
+    pixelRatio_ = devicePixelRatioF();
+    const QPixmap picture = ui::aboutHeader(pixelRatio_);
+    headerPicture_ = new QLabel(header);
+    headerPicture_->setObjectName(QStringLiteral("img"));
+    headerPicture_->setPixmap(picture);
+    headerPicture_->setGeometry(-4, 0, 332, 71);
+    headerPicture_->setMouseTracking(true);
+    headerPicture_->installEventFilter(this);
+
+    // The ripples are drawn into a copy of the calm picture.
+    calmHeader_ = picture.toImage().convertToFormat(QImage::Format_RGB888);
+    rippledHeader_ = calmHeader_.copy();
+    water_.SetSize(calmHeader_.width(), calmHeader_.height());
 }
 
 void TFrmAbout::buildText() {
-    memoabout = new QTextEdit(this);
-    memoabout->setObjectName(QStringLiteral("memoabout"));
-    memoabout->setGeometry(8, 79, 314, 138);
-    memoabout->setReadOnly(true);
-    memoabout->setFrameShape(QFrame::NoFrame);
-    memoabout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoabout->viewport()->setAutoFillBackground(false);
-    memoabout->setStyleSheet(QStringLiteral("QTextEdit { background: palette(window); }"));
-    memoabout->setPlainText(aboutText + dataLocationText());
-    memoabout->setAccessibleName(QStringLiteral("About"));
+    aboutText_ = new QTextEdit(this);
+    aboutText_->setObjectName(QStringLiteral("memoabout"));
+    aboutText_->setGeometry(textPlace);
+    aboutText_->setReadOnly(true);
+    aboutText_->setFrameShape(QFrame::NoFrame);
+    aboutText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    aboutText_->viewport()->setAutoFillBackground(false);
+    aboutText_->setStyleSheet(QStringLiteral("QTextEdit { background: palette(window); }"));
+    aboutText_->setPlainText(aboutText + dataLocationText());
+    aboutText_->setAccessibleName(QStringLiteral("About"));
 
-    lsite = new QLabel(app::links::siteName, this);
-    lsite->setObjectName(QStringLiteral("lsite"));
-    lsite->setStyleSheet(QStringLiteral("color: blue;"));
-    lsite->setCursor(Qt::PointingHandCursor);
-    lsite->setGeometry(8, 223, 120, 13);
-    lsite->adjustSize();
-    lsite->installEventFilter(this);
+    siteLink_ = new QLabel(app::links::siteName, this);
+    siteLink_->setObjectName(QStringLiteral("lsite"));
+    siteLink_->setStyleSheet(QStringLiteral("QLabel { color: blue; } QLabel:focus { text-decoration: underline; }"));
+    siteLink_->setGeometry(8, 223, 120, 13);
+    siteLink_->adjustSize();
+    makeLink(siteLink_, app::links::site);
 }
 
-QLabel* TFrmAbout::addLink(const char* name, int pictureIndex, int left, QWidget* parent) {
-    auto* link = new QLabel(parent);
-    link->setObjectName(QString::fromLatin1(name));
-    link->setPixmap(ui::linkPicture(pictureIndex));
-    link->setGeometry(left, 9, 24, 24);
+// A picture or caption that opens `address` when clicked, or when it has the
+// focus and Enter or Space is pressed.
+void TFrmAbout::makeLink(QLabel* link, const QString& address) {
     link->setCursor(Qt::PointingHandCursor);
+    link->setFocusPolicy(Qt::TabFocus);
+    link->setAccessibleName(address);
     link->installEventFilter(this);
-    return link;
+    linkAddresses_.insert(link, address);
 }
 
 void TFrmAbout::buildBottomBar() {
-    auto* bottom = new ui::BottomPanel(this);
-    bottom->setObjectName(QStringLiteral("pbottom"));
-    bottom->setGeometry(0, 244, 329, 41);
-    imgyoutube = addLink("imgyoutube", 0, 8, bottom);
-    Image1 = addLink("Image1", 1, 38, bottom);
-    Image2 = addLink("Image2", 2, 68, bottom);
-    Image3 = addLink("Image3", 3, 98, bottom);
-    Image4 = addLink("Image4", 4, 128, bottom);
-    SpeedButton2 = new ui::FlatButton(QStringLiteral("SpeedButton2"), QStringLiteral("OK"), ui::ButtonPicture::Ok,
-                                      bottom);
-    SpeedButton2->setGeometry(249, 8, 73, 27);
-    ui::connectGuarded(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    auto* bar = new ui::BottomPanel(this);
+    bar->setGeometry(0, 244, 329, ui::BottomPanel::Height);
+    const struct {
+        const char* name;
+        QString address;
+    } links[] = {
+        {"imgyoutube", app::links::videoChannel}, {"Image1", app::links::socialFirst},
+        {"Image2", app::links::socialSecond},     {"Image3", app::links::socialThird},
+        {"Image4", app::links::contact},
+    };
+    int left = 8;
+    for (int picture = 0; picture < int(std::size(links)); ++picture, left += 30) {
+        auto* link = new QLabel(bar);
+        link->setObjectName(QString::fromLatin1(links[picture].name));
+        link->setPixmap(ui::linkPicture(picture));
+        link->setGeometry(left, 9, 24, 24);
+        makeLink(link, links[picture].address);
+    }
+    auto* okButton = ui::addBarButton(
+        bar, {QStringLiteral("SpeedButton2"), QStringLiteral("OK"), ui::ButtonPicture::Ok, {249, 8, 73, 27}}, this,
+        [this] { fadeTimer_->start(); });
+    setKeyButtons(okButton, nullptr);
 }
 
-void TFrmAbout::FormCreate() {
-    Bmp = img->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
-    rippled_ = Bmp.copy();  // the ripples are drawn into this copy
-    Water.SetSize(Bmp.width(), Bmp.height());
+void TFrmAbout::startRipples() {
+    auto* rippleTimer = new QTimer(this);
+    rippleTimer->setObjectName(QStringLiteral("Timer"));
+    rippleTimer->setInterval(70);
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setObjectName(QStringLiteral("blend"));
+    fadeTimer_->setInterval(10);
+    ui::connectGuarded(rippleTimer, &QTimer::timeout, this, [this] { rippleTick(); });
+    ui::connectGuarded(fadeTimer_, &QTimer::timeout, this, [this] { fadeTick(); });
+    rippleTimer->start();
 }
 
-void TFrmAbout::FormResize() { lsite->move(ui::centredLeft(width(), lsite->width()), lsite->y()); }
+void TFrmAbout::FormShow() { showWholeLinesOnly(); }
+
+// Hidden by the close box or Escape in the middle of a fade: the next
+// showing is opaque all the same.
+void TFrmAbout::FormHide() {
+    fadeTimer_->stop();
+    setOpacity(opaque);
+}
+
+void TFrmAbout::FormResize() { siteLink_->move(ui::centredLeft(width(), siteLink_->width()), siteLink_->y()); }
+
+// The text area ends below its last whole line rather than through the
+// middle of the next one; how many lines fit depends on the face in use.
+void TFrmAbout::showWholeLinesOnly() {
+    aboutText_->setGeometry(textPlace);
+    const QTextDocument* document = aboutText_->document();
+    const QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const qreal room = aboutText_->viewport()->height();
+    qreal lastWholeLine = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const qreal bottom = blockTop + lines->lineAt(i).rect().bottom();
+            if (bottom > room) break;
+            lastWholeLine = bottom;
+        }
+    }
+    if (lastWholeLine > 0) aboutText_->resize(textPlace.width(), int(std::ceil(lastWholeLine)) + textPlace.height() - int(room));
+}
 
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == img && event->type() == QEvent::MouseMove) {
+    if (watched == headerPicture_ && event->type() == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        ui::guarded([&] { imgMouseMove(at.x(), at.y()); });
+        ui::guarded([&] { disturbWaterAt(at); });
         return false;
     }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const std::pair<QObject*, void (TFrmAbout::*)()> links[] = {
-            {lsite, &TFrmAbout::lsiteClick},   {imgyoutube, &TFrmAbout::imgyoutubeClick},
-            {Image1, &TFrmAbout::Image1Click}, {Image2, &TFrmAbout::Image2Click},
-            {Image3, &TFrmAbout::Image3Click}, {Image4, &TFrmAbout::Image4Click},
-        };
-        for (const auto& [widget, handler] : links)
-            if (watched == widget) {
-                ui::guarded([this, handler = handler] { (this->*handler)(); });
-                return true;
-            }
+    if (const auto link = linkAddresses_.constFind(watched); link != linkAddresses_.cend() && isActivation(event)) {
+        const QString address = *link;
+        ui::guarded([&address] { ui::openInBrowser(QUrl(address)); });
+        return true;
     }
     return ui::Form::eventFilter(watched, event);
 }
 
-void TFrmAbout::imgMouseMove(int x, int y) { Water.Blob(x, y, 1, 500); }
-
-void TFrmAbout::TimerTimer() {
-    QRandomGenerator* random = QRandomGenerator::global();
-    if (random->bounded(6) == 1) Water.Blob(-1, -1, 1, 50 + int(random->bounded(500)));
-    Water.Render(Bmp, rippled_);
-    img->setPixmap(QPixmap::fromImage(rippled_));
-    img->repaint();
+void TFrmAbout::disturbWaterAt(QPoint at) {
+    water_.Blob(int(at.x() * pixelRatio_), int(at.y() * pixelRatio_), 1, 500);
 }
 
-void TFrmAbout::SpeedButton2Click() { blend->start(); }
+void TFrmAbout::rippleTick() {
+    QRandomGenerator* random = QRandomGenerator::global();
+    if (random->bounded(6) == 1) water_.Blob(-1, -1, 1, 50 + int(random->bounded(500)));
+    water_.Render(calmHeader_, rippledHeader_);
+    QPixmap frame = QPixmap::fromImage(rippledHeader_);
+    frame.setDevicePixelRatio(pixelRatio_);
+    headerPicture_->setPixmap(frame);
+    headerPicture_->repaint();
+}
 
-void TFrmAbout::blendTimer() {
-    setOpacity(alphaBlendValue_ - fadeStep);
-    if (alphaBlendValue_ <= fadeEnd) {
-        blend->stop();
-        hide();
-        setOpacity(opaque);
-    }
+void TFrmAbout::fadeTick() {
+    setOpacity(opacity_ - fadeStep);
+    if (opacity_ <= fadeEnd) hide();
 }
 
 void TFrmAbout::setOpacity(int value) {
-    alphaBlendValue_ = value;
+    opacity_ = value;
     setWindowOpacity(value / 255.0);
 }
-
-void TFrmAbout::lsiteClick() { openAddress(app::links::site); }
-void TFrmAbout::imgyoutubeClick() { openAddress(app::links::videoChannel); }
-void TFrmAbout::Image1Click() { openAddress(app::links::socialFirst); }
-void TFrmAbout::Image2Click() { openAddress(app::links::socialSecond); }
-void TFrmAbout::Image3Click() { openAddress(app::links::socialThird); }
-void TFrmAbout::Image4Click() { openAddress(app::links::contact); }

@@ -2,7 +2,10 @@
 
 #include "ui/Form.h"
 
-// "Categories Manager": created with the others but reachable from nowhere.
+class QPushButton;
+
+// "Categories Manager": created with the others but reachable from nowhere;
+// its buttons do nothing. Escape closes it, as its close box does.
 class TFrmCat : public ui::Form {
     Q_OBJECT
 public:
@@ -12,6 +15,6 @@ protected:
     void FormResize() override;
 
 private:
-    QWidget* addButton_ = nullptr;
-    QWidget* cancelButton_ = nullptr;
+    QPushButton* addCategoryButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };

@@ -12,34 +12,55 @@
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
+#include "ui/WebBrowser.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QDesktopServices>
-#include <QHeaderView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 const QString versionText = QStringLiteral("1.0");
 constexpr int buttonGap = 4;
+constexpr int buttonTop = 8;
+constexpr int designWidth = 549;
+// Enough of the tree and list to work with above the bottom bar.
+constexpr int smallestWorkAreaHeight = 120;
+
+bool liesOnAScreen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
+}
+
+QList<int> columnWidths(const QTreeWidget* list) {
+    QList<int> widths;
+    for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
+    return widths;
+}
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent)
-    : ui::Form(QStringLiteral("TFrmMain"), QString(), Border::Sizeable, 549, 371, parent) {
-    setMinimumWidth(549);
+    : ui::Form(QStringLiteral("TFrmMain"), QString(), Border::Sizeable, designWidth, 371, parent) {
     buildBottomBar();
     buildWorkArea();
     buildTray();
-    FormCreate();
+    setCaption();
     connectPanels();
+    orderTabStops();
+    // The whole bottom bar, all four buttons, fits at the smallest size.
+    setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
     connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
     ui::setMainWindow(this);
 }
@@ -48,49 +69,48 @@ TFrmMain::~TFrmMain() {
     if (ui::mainWindow() == this) ui::setMainWindow(nullptr);
 }
 
-void TFrmMain::FormCreate() {
+void TFrmMain::setCaption() {
     setWindowTitle(QStringLiteral("Korvane Keyfold ") + versionText + QStringLiteral(" - By ") +
                    app::links::siteName);
 }
 
 void TFrmMain::buildBottomBar() {
-    pbottom = new ui::BottomPanel(this);
-    pbottom->setGeometry(0, 330, 549, 41);
-    auto add = [this](const char* name, const char* caption, ui::ButtonPicture picture, int left) {
-        auto* button = new ui::FlatButton(QString::fromLatin1(name), QString::fromLatin1(caption), picture, pbottom);
-        button->setGeometry(left, 8, 105, 27);
-        return button;
+    bottomBar_ = new ui::BottomPanel(this);
+    bottomBar_->setGeometry(0, 330, designWidth, ui::BottomPanel::Height);
+    auto add = [this](const char* name, const char* caption, ui::ButtonPicture picture, int left,
+                      std::function<void()> onClick) {
+        return ui::addBarButton(bottomBar_,
+                                {QString::fromLatin1(name), QString::fromLatin1(caption), picture,
+                                 QRect(left, buttonTop, 105, 27)},
+                                this, std::move(onClick));
     };
-    btnupdate = add("btnupdate", "Updates", ui::ButtonPicture::Updates, 126);
-    btnlogoff = add("btnlogoff", "Logoff", ui::ButtonPicture::Logoff, 237);
-    spabout = add("spabout", "About", ui::ButtonPicture::About, 341);
-    spset = add("spset", "Account", ui::ButtonPicture::Account, 443);
-    ui::connectGuarded(btnupdate, &QToolButton::clicked, this, [this] { btnupdateClick(); });
-    ui::connectGuarded(btnlogoff, &QToolButton::clicked, this, [this] { btnlogoffClick(); });
-    ui::connectGuarded(spabout, &QToolButton::clicked, this, [this] { spaboutClick(); });
-    ui::connectGuarded(spset, &QToolButton::clicked, this, [this] { spsetClick(); });
+    updatesButton_ = add("btnupdate", "Updates", ui::ButtonPicture::Updates, 126,
+                         [] { ui::openInBrowser(QUrl(app::links::downloads)); });
+    logOffButton_ = add("btnlogoff", "Logoff", ui::ButtonPicture::Logoff, 237, [this] { confirmLogOff(); });
+    aboutButton_ = add("spabout", "About", ui::ButtonPicture::About, 341, [this] { emit aboutRequested(); });
+    accountButton_ = add("spset", "Account", ui::ButtonPicture::Account, 443, [this] { emit accountRequested(); });
 }
 
 void TFrmMain::buildWorkArea() {
-    pbackground = new QWidget(this);
-    pbackground->setObjectName(QStringLiteral("pbackground"));
-    pbackground->setGeometry(8, 8, 533, 313);
+    workArea_ = new QWidget(this);
+    workArea_->setObjectName(QStringLiteral("pbackground"));
+    workArea_->setGeometry(8, 8, 533, 313);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, pbackground);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(4);
-    Splitter1->setChildrenCollapsible(false);
+    treeListSplitter_ = new QSplitter(Qt::Horizontal, workArea_);
+    treeListSplitter_->setObjectName(QStringLiteral("Splitter1"));
+    treeListSplitter_->setHandleWidth(4);
+    treeListSplitter_->setChildrenCollapsible(false);
 
     treePanel_ = new TreePanel(this);
-    treecat = treePanel_->treecat();
-    Splitter1->addWidget(treecat);
+    tree_ = treePanel_->treecat();
+    treeListSplitter_->addWidget(tree_);
 
-    imgsafe = new QLabel;
-    imgsafe->setObjectName(QStringLiteral("imgsafe"));
-    imgsafe->setAlignment(Qt::AlignCenter);
-    imgsafe->setPixmap(ui::safePicture());
+    safePicture_ = new QLabel;
+    safePicture_->setObjectName(QStringLiteral("imgsafe"));
+    safePicture_->setAlignment(Qt::AlignCenter);
+    safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
-    lstpwd = credentialPanel_->lstpwd();
+    list_ = credentialPanel_->lstpwd();
 
     // The search field above the list, over the whole account; the safe and
     // the list share one place below it.
@@ -102,11 +122,19 @@ void TFrmMain::buildWorkArea() {
     listStack_ = new QStackedLayout;
     listStack_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(listStack_, 1);
-    listStack_->addWidget(imgsafe);
-    listStack_->addWidget(lstpwd);
-    Splitter1->addWidget(listArea);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({166, 363});
+    listStack_->addWidget(safePicture_);
+    listStack_->addWidget(list_);
+    treeListSplitter_->addWidget(listArea);
+    treeListSplitter_->setStretchFactor(1, 1);
+    treeListSplitter_->setSizes({166, 363});
+}
+
+// The bar was built first, so without this Tab would visit it before the
+// tree; its buttons follow in the order they stand on screen.
+void TFrmMain::orderTabStops() {
+    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
+                                   aboutButton_, logOffButton_,                  accountButton_};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFrmMain::connectPanels() {
@@ -124,7 +152,7 @@ void TFrmMain::connectPanels() {
 }
 
 void TFrmMain::connectSearch() {
-    const QTreeWidget* tree = treecat;
+    const QTreeWidget* tree = tree_;
     credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
     connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
         if (shown)
@@ -136,7 +164,7 @@ void TFrmMain::connectSearch() {
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
 
-    findAction = new QAction(this);
+    auto* findAction = new QAction(this);
     findAction->setObjectName(QStringLiteral("findAction"));
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(findAction, &QAction::triggered, this, [this] {
@@ -148,32 +176,30 @@ void TFrmMain::connectSearch() {
 }
 
 void TFrmMain::buildTray() {
-    poptray = new QMenu(this);
-    poptray->setObjectName(QStringLiteral("poptray"));
-    Restore1 = poptray->addAction(ui::img16Icon(22), QStringLiteral("Restore"));
-    Restore1->setObjectName(QStringLiteral("Restore1"));
-    Close1 = poptray->addAction(ui::img16Icon(21), QStringLiteral("Close"));
-    Close1->setObjectName(QStringLiteral("Close1"));
-    N7 = poptray->addSeparator();
-    N7->setObjectName(QStringLiteral("N7"));
-    Logoff1 = poptray->addAction(ui::img16Icon(23), QStringLiteral("Logoff"));
-    Logoff1->setObjectName(QStringLiteral("Logoff1"));
-    Logoff1->setVisible(false);
-    ui::connectGuarded(Restore1, &QAction::triggered, this, [this] { Restore1Click(); });
-    ui::connectGuarded(Close1, &QAction::triggered, this, [this] { Close1Click(); });
-    ui::connectGuarded(Logoff1, &QAction::triggered, this, [this] { Logoff1Click(); });
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("poptray"));
+    auto addItem = [this, menu](const char* name, int picture, const char* caption, std::function<void()> onClick) {
+        QAction* item = menu->addAction(ui::img16Icon(picture), QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(item, &QAction::triggered, this, std::move(onClick));
+        return item;
+    };
+    addItem("Restore1", 22, "Restore", [this] { restoreApplication(); });
+    closeAction_ = addItem("Close1", 21, "Close", [this] { confirmClose(); });
+    menu->addSeparator()->setObjectName(QStringLiteral("N7"));
+    logOffAction_ = addItem("Logoff1", 23, "Logoff", [this] { confirmLogOff(); });
+    logOffAction_->setVisible(false);
 
-    Tray = new QSystemTrayIcon(ui::appIcon(), this);
-    Tray->setObjectName(QStringLiteral("Tray"));
-    Tray->setToolTip(QStringLiteral("Korvane Software - Keyfold"));
-    Tray->setContextMenu(poptray);
-    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        ui::guarded([&] {
-            if (reason == QSystemTrayIcon::Trigger) TrayClick();
-            if (reason == QSystemTrayIcon::DoubleClick) TrayDblClick();
-        });
+    trayIcon_ = new QSystemTrayIcon(ui::appIcon(), this);
+    trayIcon_->setObjectName(QStringLiteral("Tray"));
+    trayIcon_->setToolTip(QStringLiteral("Korvane Software - Keyfold"));
+    trayIcon_->setContextMenu(menu);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A click and a double click both bring the program back.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            ui::guarded([this] { restoreApplication(); });
     });
-    Tray->show();
+    trayIcon_->show();
 }
 
 namespace {
@@ -228,40 +254,92 @@ void TFrmMain::listPwdEntries(const QString& keyId) { credentialPanel_->listPwdE
 void TFrmMain::genpwdfile(const QString& fileName) { credentialPanel_->genpwdfile(fileName); }
 void TFrmMain::loadPwdFile(const QString& fileName) { credentialPanel_->loadPwdFile(fileName); }
 
-void TFrmMain::showSafe() { listStack()->setCurrentWidget(imgsafe); }
+void TFrmMain::showSafe() { listStack()->setCurrentWidget(safePicture_); }
 
-void TFrmMain::showList() { listStack()->setCurrentWidget(lstpwd); }
+void TFrmMain::showList() { listStack()->setCurrentWidget(list_); }
 
 QStackedLayout* TFrmMain::listStack() const { return listStack_; }
 
 // ---- window events -----------------------------------------------------------
 
+void TFrmMain::setVisible(bool visible) {
+    // Placed before it appears, so that it does not show up elsewhere first.
+    if (visible && !isVisible()) placeWindow();
+    ui::Form::setVisible(visible);
+}
+
 void TFrmMain::FormShow() {
     credentialPanel_->clearSearch();
     showSafe();
-    Logoff1->setVisible(keepSession_);
-    btnlogoff->setVisible(keepSession_);
-    FormResize();
+    logOffAction_->setVisible(keepSession_);
+    logOffButton_->setVisible(keepSession_);
+    layOutBottomBar();
+    restorePanes();
     loadTree();
+    tree_->setFocus();
 }
 
 void TFrmMain::FormResize() {
-    const int clientWidth = width();
-    spset->move(clientWidth - spset->width() - buttonGap, 8);
-    QWidget* rightNeighbour = spset;
-    if (!btnlogoff->isHidden()) {
-        btnlogoff->move(rightNeighbour->x() - btnlogoff->width() - buttonGap, 8);
-        rightNeighbour = btnlogoff;
-    }
-    spabout->move(rightNeighbour->x() - spabout->width() - buttonGap, 8);
-    btnupdate->move(spabout->x() - btnupdate->width() - buttonGap, 8);
+    layOutBottomBar();
+    workArea_->setGeometry(4, 4, width() - 8, height() - bottomBar_->height() - 8);
+    treeListSplitter_->setGeometry(workArea_->rect());
+}
 
-    pbottom->setGeometry(0, height() - pbottom->height(), clientWidth, pbottom->height());
-    pbackground->setGeometry(4, 4, clientWidth - 8, height() - pbottom->height() - 8);
-    Splitter1->setGeometry(pbackground->rect());
+// From the right edge leftwards, skipping a hidden Logoff button.
+void TFrmMain::layOutBottomBar() {
+    bottomBar_->setGeometry(0, height() - bottomBar_->height(), width(), bottomBar_->height());
+    int right = width();
+    for (QWidget* button : {accountButton_, logOffButton_, aboutButton_, updatesButton_}) {
+        if (button->isHidden()) continue;
+        right -= button->width() + buttonGap;
+        button->move(right, buttonTop);
+    }
+}
+
+// ---- placement ---------------------------------------------------------------
+
+// The first showing of a run opens the window where the last run left it,
+// or centred on the screen; later showings put it back where it was hidden.
+void TFrmMain::placeWindow() {
+    if (!placementRead_) {
+        placement_ = app::WindowPlacement::read();
+        placementRead_ = true;
+    }
+    if (!placement_ || !liesOnAScreen(QRect(placement_->position, placement_->size))) {
+        centreOver(nullptr);
+        return;
+    }
+    resize(placement_->size);
+    move(placement_->position);
+}
+
+// Once the window has its size: the splitter shares out what it has.
+void TFrmMain::restorePanes() {
+    if (!placement_) return;
+    if (placement_->paneWidths.size() == treeListSplitter_->count()) treeListSplitter_->setSizes(placement_->paneWidths);
+    const int columns = int(std::min<qsizetype>(placement_->columnWidths.size(), list_->columnCount()));
+    for (int column = 0; column < columns; ++column) list_->setColumnWidth(column, placement_->columnWidths[column]);
+}
+
+void TFrmMain::rememberPlacement() {
+    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placementRead_ = true;
+}
+
+void TFrmMain::savePlacement() {
+    if (isVisible()) rememberPlacement();
+    if (!placement_) return;
+    try {
+        placement_->write();
+    } catch (const std::runtime_error&) {
+        // A read-only configuration folder must not turn every hiding of the
+        // window into an error box; the next run then opens it centred.
+    }
 }
 
 void TFrmMain::FormHide() {
+    rememberPlacement();
+    savePlacement();
     if (keepSession_) return;
     endSession();
 }
@@ -289,7 +367,8 @@ void TFrmMain::showSignIn() {
 
 void TFrmMain::showBalloon(const QString& title, const QString& text) {
     emit balloonRequested(title, text);
-    if (QSystemTrayIcon::isSystemTrayAvailable() && Tray->isVisible()) Tray->showMessage(title, text, QSystemTrayIcon::Information, 3000);
+    if (QSystemTrayIcon::isSystemTrayAvailable() && trayIcon_->isVisible())
+        trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 3000);
 }
 
 // ---- tray ------------------------------------------------------------------
@@ -302,11 +381,7 @@ void TFrmMain::restoreApplication() {
     target->activateWindow();
 }
 
-void TFrmMain::TrayClick() { restoreApplication(); }
-void TFrmMain::TrayDblClick() { restoreApplication(); }
-void TFrmMain::Restore1Click() { restoreApplication(); }
-
-void TFrmMain::Close1Click() {
+void TFrmMain::confirmClose() {
     const ui::Answer answer =
         ui::showMessage(QStringLiteral("Close application"),
                         QStringLiteral("This action will close Korvane Keyfold, Are you sure ?"), ui::Icon::Warning,
@@ -315,7 +390,7 @@ void TFrmMain::Close1Click() {
     ui::endProcess(0);
 }
 
-void TFrmMain::Logoff1Click() {
+void TFrmMain::confirmLogOff() {
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Logoff"),
         QStringLiteral("This action will disconnect the user : ") + getUserName() +
@@ -330,13 +405,7 @@ void TFrmMain::logOff() {
     hideToTray();
 }
 
-void TFrmMain::btnlogoffClick() { Logoff1Click(); }
-
-void TFrmMain::btnupdateClick() { QDesktopServices::openUrl(QUrl(app::links::downloads)); }
-
-void TFrmMain::spaboutClick() { emit aboutRequested(); }
-
-void TFrmMain::spsetClick() { emit accountRequested(); }
-
-// The categories manager is never reachable; kept for its one handler.
-void TFrmMain::spcatClick() { emit categoriesRequested(); }
+void TFrmMain::offerCloseAndLogOff(bool offered) {
+    closeAction_->setVisible(offered);
+    logOffAction_->setVisible(offered);
+}

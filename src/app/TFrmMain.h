@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "ui/Form.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
 class QSplitter;
 class QStackedLayout;
 class QSystemTrayIcon;
@@ -28,6 +28,8 @@ class TFrmMain : public ui::Form {
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
     ~TFrmMain() override;
+
+    void setVisible(bool visible) override;
 
     // The session. The key and the user name live in the store's session
     // holder, which the cipher reads on any thread.
@@ -74,36 +76,15 @@ public:
     // Tests run where no notification area exists and choose either world.
     static void overrideTrayAvailability(std::optional<bool> available);
 
-    // Handlers.
-    void TrayClick();
-    void TrayDblClick();
-    void Restore1Click();
-    void Close1Click();
-    void Logoff1Click();
-    void btnlogoffClick();
-    void btnupdateClick();
-    void spaboutClick();
-    void spsetClick();
-    void spcatClick();
-
-    ui::BottomPanel* pbottom = nullptr;
-    ui::FlatButton* btnupdate = nullptr;
-    ui::FlatButton* btnlogoff = nullptr;
-    ui::FlatButton* spabout = nullptr;
-    ui::FlatButton* spset = nullptr;
-    QWidget* pbackground = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QTreeWidget* treecat = nullptr;
-    QLabel* imgsafe = nullptr;
-    QTreeWidget* lstpwd = nullptr;
-    QSystemTrayIcon* Tray = nullptr;
-    QMenu* poptray = nullptr;
-    QAction* Restore1 = nullptr;
-    QAction* Close1 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* Logoff1 = nullptr;
-    // Ctrl+F: to the search field.
-    QAction* findAction = nullptr;
+    // What the tray menu's "Close" does: asks, then ends the program.
+    void confirmClose();
+    // What "Logoff" does: asks, then logs off.
+    void confirmLogOff();
+    // Keeps the window's place, size, splitter and column widths in
+    // config.ini, so that the next run opens the window as it was left.
+    void savePlacement();
+    // The tray must not offer to quit or to log off while a password change runs.
+    void offerCloseAndLogOff(bool offered);
 
     TreePanel* treePanel() const { return treePanel_; }
     CredentialPanel* credentialPanel() const { return credentialPanel_; }
@@ -116,7 +97,6 @@ signals:
     void balloonRequested(const QString& title, const QString& text);
     void aboutRequested();
     void accountRequested();
-    void categoriesRequested();
 
 protected:
     void FormShow() override;
@@ -125,10 +105,15 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    void FormCreate();
+    void setCaption();
     void buildBottomBar();
     void buildWorkArea();
     void buildTray();
+    void orderTabStops();
+    void layOutBottomBar();
+    void placeWindow();
+    void restorePanes();
+    void rememberPlacement();
     void connectPanels();
     void connectSearch();
     void letGoOfSession();
@@ -136,6 +121,23 @@ private:
     void showSignIn();
     QStackedLayout* listStack() const;
 
+    ui::BottomPanel* bottomBar_ = nullptr;
+    ui::FlatButton* updatesButton_ = nullptr;
+    ui::FlatButton* logOffButton_ = nullptr;
+    ui::FlatButton* aboutButton_ = nullptr;
+    ui::FlatButton* accountButton_ = nullptr;
+    QWidget* workArea_ = nullptr;
+    QSplitter* treeListSplitter_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QLabel* safePicture_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* logOffAction_ = nullptr;
+    // Until the first showing, and again after each hiding: where the window
+    // goes when it is shown.
+    std::optional<app::WindowPlacement> placement_;
+    bool placementRead_ = false;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
     QStackedLayout* listStack_ = nullptr;

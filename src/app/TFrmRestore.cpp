@@ -1,10 +1,10 @@
 #include "app/TFrmRestore.h"
 
 #include "ui/BottomPanel.h"
+#include "ui/FlatButton.h"
 
 #include <QHeaderView>
 #include <QLocale>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -14,47 +14,50 @@ constexpr int pathRole = Qt::UserRole;
 TFrmRestore::TFrmRestore(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmRestore"), QStringLiteral("Restore a backup"), Border::FixedCloseOnly, 320, 240,
                parent) {
-    backupList = new QTreeWidget(this);
-    backupList->setObjectName(QStringLiteral("backupList"));
-    backupList->setAccessibleName(QStringLiteral("Backups"));
-    backupList->setHeaderLabels({QStringLiteral("Taken"), QStringLiteral("Size")});
-    backupList->setRootIsDecorated(false);
-    backupList->setGeometry(8, 8, 304, 183);
-    backupList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    backupList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    backupList_ = new QTreeWidget(this);
+    backupList_->setObjectName(QStringLiteral("backupList"));
+    backupList_->setAccessibleName(QStringLiteral("Backups"));
+    backupList_->setHeaderLabels({QStringLiteral("Taken"), QStringLiteral("Size")});
+    backupList_->setRootIsDecorated(false);
+    backupList_->setGeometry(8, 8, 304, 183);
+    backupList_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    backupList_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
-    auto* bottom = new ui::BottomPanel(this);
-    bottom->setGeometry(0, 199, 320, 41);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), bottom);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(108, 8, 99, 27);
-    restoreButton = new QPushButton(QStringLiteral("Restore"), bottom);
-    restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    restoreButton->setGeometry(213, 8, 99, 27);
-
-    connect(cancelButton, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(restoreButton, &QPushButton::clicked, this, [this] { finish(true); });
-    connect(backupList, &QTreeWidget::itemDoubleClicked, this, [this] { finish(true); });
+    auto* bar = new ui::BottomPanel(this);
+    bar->setGeometry(0, 199, 320, ui::BottomPanel::Height);
+    auto* cancelButton = ui::addBarButton(
+        bar, {QStringLiteral("cancelButton"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {108, 8, 99, 27}},
+        this, [this] { hide(); });
+    auto* restoreButton = ui::addBarButton(
+        bar, {QStringLiteral("restoreButton"), QStringLiteral("Restore"), ui::ButtonPicture::Ok, {213, 8, 99, 27}},
+        this, [this] { accept(); });
+    setKeyButtons(restoreButton, cancelButton);
+    connect(backupList_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
 std::optional<QString> TFrmRestore::choose(const std::vector<store::Backup>& backups) {
-    backupList->clear();
+    list(backups);
+    if (runModal(ui::mainWindow()) != ui::ModalResult::Accepted) return std::nullopt;
+    return chosenPath();
+}
+
+void TFrmRestore::list(const std::vector<store::Backup>& backups) {
+    backupList_->clear();
     const QLocale locale;
     for (const store::Backup& backup : backups) {
-        auto* row = new QTreeWidgetItem(backupList, {locale.toString(backup.takenAt, QLocale::ShortFormat),
-                                                     locale.formattedDataSize(backup.size)});
+        auto* row = new QTreeWidgetItem(backupList_, {locale.toString(backup.takenAt, QLocale::ShortFormat),
+                                                      locale.formattedDataSize(backup.size)});
         row->setData(0, pathRole, backup.path);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (backupList->topLevelItemCount() > 0) backupList->setCurrentItem(backupList->topLevelItem(0));
-    chosen_.reset();
-    runModal(ui::mainWindow());
-    return chosen_;
+    if (backupList_->topLevelItemCount() > 0) backupList_->setCurrentItem(backupList_->topLevelItem(0));
 }
 
-void TFrmRestore::finish(bool restore) {
-    const QTreeWidgetItem* row = backupList->currentItem();
-    if (restore && row) chosen_ = row->data(0, pathRole).toString();
-    hide();
-}
+// Arrow keys pick a backup at once; Enter then restores it.
+void TFrmRestore::FormShow() { backupList_->setFocus(); }
 
+std::optional<QString> TFrmRestore::chosenPath() const {
+    const QTreeWidgetItem* row = backupList_->currentItem();
+    if (!row) return std::nullopt;
+    return row->data(0, pathRole).toString();
+}

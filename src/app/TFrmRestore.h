@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-class QPushButton;
 class QTreeWidget;
 
 // "Restore a backup": the automatic backups, newest first, each with the
-// time it was taken and its size. Hands back the one chosen.
+// time it was taken and its size. Hands back the one chosen. Enter restores
+// the selected backup, Escape cancels.
 class TFrmRestore : public ui::Form {
     Q_OBJECT
 public:
@@ -20,14 +20,12 @@ public:
     // or the window is left (nothing).
     std::optional<QString> choose(const std::vector<store::Backup>& backups);
 
-    QTreeWidget* backupList = nullptr;
-    QPushButton* restoreButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
 protected:
+    void FormShow() override;
 
 private:
-    void finish(bool restore);
+    void list(const std::vector<store::Backup>& backups);
+    std::optional<QString> chosenPath() const;
 
-    std::optional<QString> chosen_;
+    QTreeWidget* backupList_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/TFrmSet.h"
 
 #include "app/AutoStart.h"
+#include "app/EscapeCloses.h"
 #include "app/GuardSettingsGroup.h"
 #include "app/Settings.h"
 #include "ui/BottomPanel.h"
@@ -11,19 +12,33 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
+#include <functional>
+
+namespace {
+
+// Windows starts programs with the user's logon; elsewhere the desktop
+// session's autostart entry does it when the person logs in, and the
+// caption says so in words that fit the box.
+#ifdef Q_OS_WIN
+const QString startWithSessionCaption = QStringLiteral("Start Korvane Keyfold with Windows.");
+#else
+const QString startWithSessionCaption = QStringLiteral("Start Korvane Keyfold when I log in.");
+#endif
+
+}  // namespace
 
 TFrmSet::TFrmSet(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmSet"), QStringLiteral("Configuration"), Border::FixedCloseOnly, 288, 145,
                parent) {
-    startup = new QCheckBox(QStringLiteral("Start Korvane Keyfold with Windows."), this);
-    startup->setObjectName(QStringLiteral("startup"));
-    startup->setGeometry(8, 8, 265, 17);
+    startWithSession_ = new QCheckBox(startWithSessionCaption, this);
+    startWithSession_->setObjectName(QStringLiteral("startup"));
+    startWithSession_->setGeometry(8, 8, 265, 17);
 
-    ctray = new QCheckBox(QStringLiteral("On close minimize to tray."), this);
-    ctray->setObjectName(QStringLiteral("ctray"));
-    ctray->setGeometry(8, 31, 265, 17);
-    ctray->setChecked(true);
-    connect(ctray, &QCheckBox::toggled, this, &TFrmSet::closeToTrayChanged);
+    closeToTray_ = new QCheckBox(QStringLiteral("On close minimize to tray."), this);
+    closeToTray_->setObjectName(QStringLiteral("ctray"));
+    closeToTray_->setGeometry(8, 31, 265, 17);
+    closeToTray_->setChecked(true);
+    connect(closeToTray_, &QCheckBox::toggled, this, &TFrmSet::closeToTrayChanged);
 
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("Panel1"));
@@ -31,55 +46,60 @@ TFrmSet::TFrmSet(QWidget* parent)
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(8, 54, 272, 6);
 
-    BitBtn2 = new QPushButton(ui::buttonIcon(ui::ButtonPicture::Export), QStringLiteral("Export Korvane DB"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(7, 66, 135, 32);
-    BitBtn1 = new QPushButton(ui::buttonIcon(ui::ButtonPicture::Import), QStringLiteral("Import Korvane DB"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(146, 66, 135, 32);
+    buildCopyButtons();
 
     // The window grows to fit the group in the face and scale in use.
-    guardSettings = new GuardSettingsGroup(this);
-    guardSettings->ensurePolished();  // the style's metrics decide the rows' heights
-    guardSettings->setGeometry(8, 104, 272, guardSettings->sizeHint().height());
-    connect(guardSettings, &GuardSettingsGroup::restoreRequested, this, &TFrmSet::restoreRequested);
-    const int bottomTop = guardSettings->geometry().bottom() + 7;
-    setFixedSize(288, bottomTop + 41);
+    guardSettings_ = new GuardSettingsGroup(this);
+    guardSettings_->ensurePolished();  // the style's metrics decide the rows' heights
+    guardSettings_->setGeometry(8, 104, 272, guardSettings_->sizeHint().height());
+    connect(guardSettings_, &GuardSettingsGroup::restoreRequested, this, &TFrmSet::restoreRequested);
+    buildApplyBar(guardSettings_->geometry().bottom() + 7);
+    app::closeOnEscape(this);
+}
 
-    auto* bottom = new ui::BottomPanel(this);
-    bottom->setGeometry(0, bottomTop, 288, 41);
-    Button1 = new QPushButton(QStringLiteral("Apply"), bottom);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(182, 8, 99, 27);
+void TFrmSet::buildCopyButtons() {
+    auto add = [this](const char* name, ui::ButtonPicture picture, const char* caption, int left,
+                      std::function<void()> onClick) {
+        auto* button = new QPushButton(ui::buttonIcon(picture), QString::fromLatin1(caption), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(left, 66, 135, 32);
+        ui::connectGuarded(button, &QPushButton::clicked, this, std::move(onClick));
+    };
+    add("BitBtn2", ui::ButtonPicture::Export, "Export Korvane DB", 7, [this] { emit exportRequested(); });
+    add("BitBtn1", ui::ButtonPicture::Import, "Import Korvane DB", 146, [this] { emit importRequested(); });
+}
 
-    ui::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+void TFrmSet::buildApplyBar(int top) {
+    setFixedSize(288, top + ui::BottomPanel::Height);
+    auto* bar = new ui::BottomPanel(this);
+    bar->setGeometry(0, top, 288, ui::BottomPanel::Height);
+    auto* applyButton = new QPushButton(QStringLiteral("Apply"), bar);
+    applyButton->setObjectName(QStringLiteral("Button1"));
+    applyButton->setGeometry(182, 8, 99, 27);
+    ui::connectGuarded(applyButton, &QPushButton::clicked, this, [this] { apply(); });
+    setKeyButtons(applyButton, nullptr);
 }
 
 void TFrmSet::FormShow() {
-    startup->setChecked(app::isAutoStart(app::autoStartName));
-    guardSettings->load(app::GuardSettings::read());
+    startWithSession_->setChecked(app::isAutoStart(app::autoStartName));
+    guardSettings_->load(app::GuardSettings::read());
+    startWithSession_->setFocus();
 }
 
-void TFrmSet::Button1Click() {
-    if (startup->isChecked())
+void TFrmSet::apply() {
+    if (startWithSession_->isChecked())
         app::setAutoStart(app::autoStartName, QCoreApplication::applicationFilePath());
     else
         app::removeAutoStart(app::autoStartName);
-    app::writeTraySetting(ctray->isChecked());
-    const app::GuardSettings guard = guardSettings->values();
+    app::writeTraySetting(closeToTray_->isChecked());
+    const app::GuardSettings guard = guardSettings_->values();
     guard.write();
     emit guardSettingsApplied(guard);
     hide();
 }
 
-void TFrmSet::BitBtn2Click() { emit exportRequested(); }
-
-void TFrmSet::BitBtn1Click() { emit importRequested(); }
-
 void TFrmSet::loadTraySetting() {
-    if (app::readTraySetting() == QStringLiteral("0")) ctray->setChecked(false);
+    if (app::readTraySetting() == QStringLiteral("0")) closeToTray_->setChecked(false);
 }
 
-bool TFrmSet::closeToTray() const { return ctray->isChecked(); }
+bool TFrmSet::closeToTray() const { return closeToTray_->isChecked(); }

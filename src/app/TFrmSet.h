@@ -9,26 +9,17 @@ class GuardSettingsGroup;
 
 // "Configuration": start with the session, close to the tray, the two
 // whole-database copies, and below them the protection settings.
+// Enter applies; Escape closes the window as its close box does, without
+// writing anything.
 class TFrmSet : public ui::Form {
     Q_OBJECT
 public:
     explicit TFrmSet(QWidget* parent = nullptr);
 
-    QCheckBox* startup = nullptr;
-    QCheckBox* ctray = nullptr;
-    QPushButton* BitBtn2 = nullptr;  // "Export Korvane DB"
-    QPushButton* BitBtn1 = nullptr;  // "Import Korvane DB"
-    QPushButton* Button1 = nullptr;  // "Apply"
-    GuardSettingsGroup* guardSettings = nullptr;
-
     // The stored close-to-tray choice, read when the sign-in window shows.
     void loadTraySetting();
     // "On close minimize to tray."
     bool closeToTray() const;
-
-    void Button1Click();
-    void BitBtn2Click();
-    void BitBtn1Click();
 
 signals:
     void closeToTrayChanged(bool toTray);
@@ -39,4 +30,13 @@ signals:
 
 protected:
     void FormShow() override;
+
+private:
+    void buildCopyButtons();
+    void buildApplyBar(int top);
+    void apply();
+
+    QCheckBox* startWithSession_ = nullptr;
+    QCheckBox* closeToTray_ = nullptr;
+    GuardSettingsGroup* guardSettings_ = nullptr;
 };

@@ -921,9 +921,13 @@ QIcon buttonIcon(ButtonPicture picture) { return icon16(buttonDrawing(picture));
 
 QPixmap warningSign() { return renderScaled(drawWarning, QSizeF(32, 32), QSize(32, 32)); }
 
-QPixmap aboutHeader() {
-    // Fixed pixel size: the About window's ripple works pixel by pixel on it.
-    return renderPixels(drawHeader, QSizeF(332, 71), QSize(332, 71));
+QPixmap aboutHeader(qreal pixelRatio) {
+    // Drawn on exactly the device pixels it will show on: the About window's
+    // ripple works pixel by pixel on it, and scaling it up would blur it.
+    const QSizeF logical(332, 71);
+    QPixmap pm = renderPixels(drawHeader, logical, (logical * pixelRatio).toSize());
+    pm.setDevicePixelRatio(pixelRatio);
+    return pm;
 }
 
 QPixmap linkPicture(int i) {

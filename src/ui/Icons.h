@@ -91,8 +91,9 @@ QIcon buttonIcon(ButtonPicture picture);
 
 // 32x32 yellow warning triangle.
 QPixmap warningSign();
-// 332x71 banner at the top of the About window.
-QPixmap aboutHeader();
+// 332x71 banner at the top of the About window, drawn at `pixelRatio`
+// device pixels per pixel so that it stays sharp on a scaled desktop.
+QPixmap aboutHeader(qreal pixelRatio = 1.0);
 // 24x24 link glyphs: 0 video channel, 1..3 social pages, 4 contact (mail).
 // A null pixmap for any other index.
 QPixmap linkPicture(int i);

@@ -14,10 +14,11 @@
 #include "ui/Process.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -68,7 +69,7 @@ class AccountDeletionTest : public QObject {
     void signInAs(const QString& user) {
         app->createProfile(user, kPassword);
         fillAccount(user);
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
     }
 
 private slots:

@@ -10,6 +10,7 @@
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
+#include "ui/MessageBox.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/PercentBar.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -61,7 +63,7 @@ class PasswordChangeTest : public QObject {
     std::unique_ptr<AppFixture> app;
 
     TFrmAccount* openAccountWindow() {
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         return forms().account;
     }
 
@@ -150,8 +152,8 @@ private slots:
         QVERIFY(!account->isVisible());
         QVERIFY(!account->isEnabled());
         QVERIFY(!main->isEnabled());
-        QVERIFY(!main->Close1->isVisible());
-        QVERIFY(!main->Logoff1->isVisible());
+        QVERIFY(!child<QAction>(main, QStringLiteral("Close1"))->isVisible());
+        QVERIFY(!child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
         TChangePasswordThread::waitForChange();
 
         QCOMPARE(shownTitlesAndTexts(), QStringList{"Success | The password was successfully changed !"});
@@ -161,8 +163,8 @@ private slots:
         QVERIFY(!progress->isVisible());
         QVERIFY(main->isEnabled());
         QVERIFY(account->isEnabled());
-        QVERIFY(main->Close1->isVisible());
-        QVERIFY(main->Logoff1->isVisible());
+        QVERIFY(child<QAction>(main, QStringLiteral("Close1"))->isVisible());
+        QVERIFY(child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
         QCOMPARE(main->getCypKey(), store::sessionKey(kUser, kNew));
         QCOMPARE(plainAccount(), before);
 
@@ -206,8 +208,8 @@ private slots:
         QCOMPARE(plainFolders(), folders);  // still under the old key
         QVERIFY(!forms().changePwd->isVisible());
         QVERIFY(main->isEnabled());
-        QVERIFY(main->Close1->isVisible());
-        QVERIFY(main->Logoff1->isVisible());
+        QVERIFY(child<QAction>(main, QStringLiteral("Close1"))->isVisible());
+        QVERIFY(child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
     }
 
     void goToLoginProcess_data() {
@@ -228,7 +230,7 @@ private slots:
         main->hide();
         child<QCheckBox>(forms().login, "session")->setChecked(keepSession);
         app->signIn(kUser, kOld);
-        QCOMPARE(main->btnlogoff->isHidden(), !keepSession);
+        QCOMPARE(child<QToolButton>(main, QStringLiteral("btnlogoff"))->isHidden(), !keepSession);
         if (answer >= 0) ui::testing::queueAnswer(ui::Answer(answer));
 
         TFrmAccount* account = openAccountWindow();

@@ -188,7 +188,7 @@ private slots:
             file.write(ini);
         }
         forms().login->show();
-        QCOMPARE(forms().settings->ctray->isChecked(), checked);
+        QCOMPARE(child<QCheckBox>(forms().settings, QStringLiteral("ctray"))->isChecked(), checked);
     }
 };
 

@@ -1,14 +1,22 @@
 #include "app/TFrmAbout.h"
 #include "app/TWaterEffect.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -97,20 +105,22 @@ private slots:
         AppFixture app;
         TFrmAbout* about = forms().about;
         about->show();
-        QVERIFY(!about->blend->isActive());
-        about->SpeedButton2->click();
-        QVERIFY(about->blend->isActive());
-        QCOMPARE(about->blend->interval(), 10);
-        about->blend->stop();  // ticks are driven by hand
-        int ticks = 0;
-        while (about->isVisible() && ticks < 100) {
-            about->blendTimer();
-            ++ticks;
-            if (about->isVisible()) QCOMPARE(about->opacity(), 255 - 5 * ticks);
-        }
-        QCOMPARE(ticks, 41);
-        QVERIFY(!about->isVisible());
-        QCOMPARE(about->opacity(), 255);
+        auto* fade = child<QTimer>(about, QStringLiteral("blend"));
+        QVERIFY(!fade->isActive());
+        QCOMPARE(fade->interval(), 10);
+        // Read after the window's own step: the opacity each tick leaves.
+        QList<int> opacities;
+        connect(fade, &QTimer::timeout, about, [about, &opacities] {
+            if (about->isVisible()) opacities << qRound(about->windowOpacity() * 255);
+        });
+        QSignalSpy ticks(fade, &QTimer::timeout);
+        child<QToolButton>(about, QStringLiteral("SpeedButton2"))->click();
+        QVERIFY(fade->isActive());
+        QVERIFY(QTest::qWaitFor([about] { return !about->isVisible(); }, 5000));
+        QCOMPARE(ticks.size(), 41);
+        QCOMPARE(opacities.size(), 40);
+        for (int tick = 0; tick < opacities.size(); ++tick) QCOMPARE(opacities[tick], 255 - 5 * (tick + 1));
+        QVERIFY(!fade->isActive());
         about->show();
         QCOMPARE(about->windowOpacity(), 1.0);
     }
@@ -120,20 +130,79 @@ private slots:
         TFrmAbout* about = forms().about;
         about->show();
         QCOMPARE(about->windowTitle(), QStringLiteral("About Tarnwick"));
-        const QString text = about->memoabout->toPlainText();
+        const QString text = child<QTextEdit>(about, QStringLiteral("memoabout"))->toPlainText();
         for (const char* part : {"GENERAL", "HOW TO USE", "DONATIONS", "Korvane Keyfold"})
             QVERIFY2(text.contains(QString::fromLatin1(part)), part);
         QVERIFY2(text.endsWith(QStringLiteral("YOUR DATA\nThe database (kfd.db) and the settings (config.ini) are kept "
                                               "in ") +
                                QDir::toNativeSeparators(app.folder().chopped(1)) + u'.'),
                  qPrintable(text));
-        QCOMPARE(about->lsite->x(), about->width() / 2 - about->lsite->width() / 2);
-        QCOMPARE(about->img->size(), QSize(332, 71));
-        QCOMPARE(about->Timer->interval(), 70);
-        QVERIFY(about->Timer->isActive());
-        QCOMPARE(about->water().width(), 332);
+        const auto* site = child<QLabel>(about, QStringLiteral("lsite"));
+        QCOMPARE(site->x(), about->width() / 2 - site->width() / 2);
+        const auto* header = child<QLabel>(about, QStringLiteral("img"));
+        QCOMPARE(header->size(), QSize(332, 71));
+        const auto* ripples = child<QTimer>(about, QStringLiteral("Timer"));
+        QCOMPARE(ripples->interval(), 70);
+        QVERIFY(ripples->isActive());
+        QCOMPARE(header->pixmap().deviceIndependentSize(), QSizeF(332, 71));
         for (const char* name : {"imgyoutube", "Image1", "Image2", "Image3", "Image4"})
-            QVERIFY(!about->findChild<QLabel*>(QString::fromLatin1(name))->pixmap().isNull());
+            QVERIFY(!child<QLabel>(about, QString::fromLatin1(name))->pixmap().isNull());
+    }
+
+    // Also run on a desktop scaled to 200 %, where a header drawn at 332 by
+    // 71 pixels and blown up would look soft.
+    void headerIsDrawnOnTheScreensOwnPixels() {
+        AppFixture app;
+        TFrmAbout* about = forms().about;
+        about->show();
+        const auto* header = child<QLabel>(about, QStringLiteral("img"));
+        const qreal ratio = about->devicePixelRatioF();
+        auto drawnSharp = [header, ratio] {
+            const QPixmap picture = header->pixmap();
+            return picture.devicePixelRatio() == ratio && picture.width() == qRound(332 * ratio) &&
+                   picture.deviceIndependentSize() == QSizeF(332, 71);
+        };
+        QVERIFY(drawnSharp());
+        QTest::qWait(150);  // a ripple or two redraw the picture
+        QVERIFY(drawnSharp());
+    }
+
+    void textShowsWholeLinesOnly_data() {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("platform's face") << 0;
+        QTest::newRow("program's face") << 11;
+        QTest::newRow("large face") << 17;
+    }
+    void textShowsWholeLinesOnly() {
+        QFETCH(int, pixelSize);
+        const QFont before = QApplication::font();
+        QFont face = before;
+        if (pixelSize > 0) face.setPixelSize(pixelSize);
+        QApplication::setFont(face);
+        const auto restoreFace = qScopeGuard([before] { QApplication::setFont(before); });
+        AppFixture app;
+        TFrmAbout* about = forms().about;
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+
+        const auto* text = child<QTextEdit>(about, QStringLiteral("memoabout"));
+        const qreal room = text->viewport()->height();
+        const QTextDocument* document = text->document();
+        QVERIFY(document->size().height() > room);  // the text runs on below: a line could be cut
+        int whole = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const qreal blockTop = document->documentLayout()->blockBoundingRect(block).top();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QRectF line = block.layout()->lineAt(i).rect().translated(0, blockTop);
+                QVERIFY2(line.bottom() <= room || line.top() >= room,
+                         qPrintable(QStringLiteral("line from %1 to %2, room %3").arg(line.top()).arg(line.bottom()).arg(room)));
+                if (line.bottom() <= room) ++whole;
+            }
+        }
+        QVERIFY(whole >= 5);
+        // It stays in its place, at most one line shorter.
+        QCOMPARE(text->geometry().topLeft(), QPoint(8, 79));
+        QVERIFY(text->height() <= 138);
     }
 };
 

@@ -87,7 +87,7 @@ private slots:
 
     void exportCancelledCopiesNothing() {
         ui::testing::queueChooserReply(std::nullopt);
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QVERIFY(QDir(elsewhere->path()).isEmpty());
     }
@@ -95,7 +95,7 @@ private slots:
     void exportReplacesAnExistingCopy() {
         writeFile(otherPath(QStringLiteral("kfd.db")), "older copy");
         ui::testing::queueChooserReply(elsewhere->path());
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         const QString target = QDir::toNativeSeparators(otherPath(QStringLiteral("kfd.db")));
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -107,7 +107,7 @@ private slots:
 
     void exportFailureSaysSo() {
         ui::testing::queueChooserReply(otherPath(QStringLiteral("no such folder")));
-        forms().settings->BitBtn2->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + "|" + shown[0].text, QStringLiteral("Error|Unknown error while exporting the database"));
@@ -125,7 +125,7 @@ private slots:
         QString warning;
         answerCountdown(noWay ? Countdown::NoWay : Countdown::Yes, &caption, &warning);
         if (!noWay) ui::testing::queueChooserReply(std::nullopt);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QCOMPARE(contents(app->databaseFile()), before);
         QCOMPARE(caption, QStringLiteral("Delete  account."));  // no session open
@@ -143,7 +143,7 @@ private slots:
         const QByteArray before = contents(app->databaseFile());
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(otherPath(QStringLiteral("offered.db")));
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Error"));
@@ -156,7 +156,7 @@ private slots:
         const QString source = otherDatabase();
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Success"));
@@ -184,7 +184,7 @@ private slots:
         }
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        forms().settings->BitBtn1->click();
+        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // "Success"
 
         app->signIn(QStringLiteral("bob"), QStringLiteral("pw"));

@@ -1,28 +1,67 @@
 #include "accounts/TFrmLogin.h"
 #include "app/TFrmMain.h"
+#include "app/Settings.h"
 #include "app/TFrmSet.h"
 #include "store/Session.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
+#include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
 namespace {
 QList<int> buttonLefts(const TFrmMain* main) {
     QList<int> lefts;
-    for (const QWidget* button : {static_cast<QWidget*>(main->btnupdate), static_cast<QWidget*>(main->spabout),
-                                  static_cast<QWidget*>(main->btnlogoff), static_cast<QWidget*>(main->spset)})
-        if (!button->isHidden()) lefts << button->x();
+    for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"})
+        if (const auto* button = child<QWidget>(main, QString::fromLatin1(name)); !button->isHidden())
+            lefts << button->x();
     return lefts;
 }
+
+QAction* trayItem(const TFrmMain* main, const char* name) { return child<QAction>(main, QString::fromLatin1(name)); }
+
+void clickTrayIcon(const TFrmMain* main, QSystemTrayIcon::ActivationReason reason = QSystemTrayIcon::Trigger) {
+    emit child<QSystemTrayIcon>(main, QStringLiteral("Tray"))->activated(reason);
+}
+
+// Within the width of the window's frame, which the window manager adds.
+bool centredOnTheScreen(const QWidget* window) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int slack = 2 + frame.width() - window->width() + frame.height() - window->height();
+    return (window->geometry().center() - screen.center()).manhattanLength() <= slack;
+}
+
+QSettings configFile() { return QSettings(app::settingsPath(), QSettings::IniFormat); }
+
+// What a person arranges and expects to find again.
+struct Arrangement {
+    QRect geometry;
+    int treeWidth;
+    int firstColumnWidth;
+};
+
+Arrangement arrangementOf(const TFrmMain* main) {
+    return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
+            child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
+}
+
+QCheckBox* closeToTrayBox() { return child<QCheckBox>(forms().settings, QStringLiteral("ctray")); }
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -60,8 +99,8 @@ private slots:
         signInKeepingSession(keepSession);
         main->resize(549, 371);
         QCOMPARE(buttonLefts(main), lefts);
-        QCOMPARE(main->pbackground->geometry(), QRect(4, 4, 541, 322));
-        QCOMPARE(main->Logoff1->isVisible(), keepSession);
+        QCOMPARE(child<QWidget>(main, QStringLiteral("pbackground"))->geometry(), QRect(4, 4, 541, 322));
+        QCOMPARE(trayItem(main, "Logoff1")->isVisible(), keepSession);
     }
 
     void closingToTrayEndsAnUnkeptSession() {
@@ -76,7 +115,7 @@ private slots:
         QVERIFY(!store::Session::instance().isOpen());
         QCOMPARE(ui::testing::endRequests(), 0);
 
-        main->TrayClick();
+        clickTrayIcon(main);
         QVERIFY(forms().login->isVisible());
         QVERIFY(!main->isVisible());
     }
@@ -88,16 +127,16 @@ private slots:
         QVERIFY(!main->isVisible());
         QVERIFY(store::Session::instance().isOpen());
 
-        main->Restore1->trigger();
+        trayItem(main, "Restore1")->trigger();
         QVERIFY(main->isVisible());
-        QVERIFY(!main->lstpwd->isVisible());  // shown again: the list is hidden
+        QVERIFY(!child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
     }
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
         main->showList();
-        main->TrayDblClick();
-        QVERIFY(main->lstpwd->isVisible());
+        clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
+        QVERIFY(child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
@@ -111,7 +150,7 @@ private slots:
 
     void closingWithoutTraySettingEndsTheProcess() {
         signInKeepingSession(false);
-        forms().settings->ctray->setChecked(false);
+        closeToTrayBox()->setChecked(false);
         main->close();
         QCOMPARE(ui::testing::endRequests(), 1);
         QVERIFY(ui::testing::takeShown().isEmpty());
@@ -126,9 +165,9 @@ private slots:
     void closeFromTheTrayMenuAlwaysAsks() {
         QFETCH(ui::Answer, answer);
         QFETCH(int, ends);
-        forms().settings->ctray->setChecked(false);
+        closeToTrayBox()->setChecked(false);
         ui::testing::queueAnswer(answer);
-        main->Close1->trigger();
+        trayItem(main, "Close1")->trigger();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().title, QStringLiteral("Close application"));
@@ -140,22 +179,136 @@ private slots:
     void logoffAsksThenEndsTheSession() {
         signInKeepingSession(true);
         ui::testing::queueAnswer(ui::Answer::No);
-        main->btnlogoff->click();
+        child<QToolButton>(main, QStringLiteral("btnlogoff"))->click();
         QVERIFY(main->isVisible());
         QVERIFY(store::Session::instance().isOpen());
         QCOMPARE(ui::testing::takeShown().first().text,
                  QStringLiteral("This action will disconnect the user : alice from the database, are you sure ?"));
 
         ui::testing::queueAnswer(ui::Answer::Yes);
-        main->Logoff1->trigger();
+        trayItem(main, "Logoff1")->trigger();
         QVERIFY(!main->isVisible());
         QVERIFY(!forms().login->isVisible());  // only the icon is left
         QVERIFY(!store::Session::instance().isOpen());
-        QCOMPARE(main->treecat->topLevelItemCount(), 0);
+        QCOMPARE(child<QTreeWidget>(main, QStringLiteral("treecat"))->topLevelItemCount(), 0);
         ui::testing::takeShown();
 
-        main->TrayClick();
+        clickTrayIcon(main);
         QVERIFY(forms().login->isVisible());
+    }
+
+    // The first showing centres the window; then it keeps its place, size,
+    // splitter and column widths across restores and into the next run,
+    // in config.ini's own "window" section beside the keys already there.
+    void placementOutlivesRestoresAndTheRun() {
+        configFile().setValue(QStringLiteral("guard/backups_kept"), QStringLiteral("4"));
+        signInKeepingSession(true);
+        QVERIFY(centredOnTheScreen(main));
+
+        main->setGeometry(40, 30, 700, 480);
+        child<QSplitter>(main, QStringLiteral("Splitter1"))->setSizes({250, 438});
+        child<QTreeWidget>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
+        const Arrangement arranged = arrangementOf(main);
+        QCOMPARE(arranged.treeWidth, 250);
+
+        main->close();  // into the tray, session kept
+        clickTrayIcon(main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(arrangementOf(main).geometry, arranged.geometry);
+        QCOMPARE(arrangementOf(main).treeWidth, arranged.treeWidth);
+        QCOMPARE(arrangementOf(main).firstColumnWidth, arranged.firstColumnWidth);
+
+        main->close();
+        const QSettings file = configFile();
+        // Where the frame's corner is: the window manager puts it there again.
+        QCOMPARE(file.value(QStringLiteral("window/position")).toString(),
+                 QStringLiteral("%1 %2").arg(main->x()).arg(main->y()));
+        QCOMPARE(file.value(QStringLiteral("window/size")).toString(), QStringLiteral("700 480"));
+        QCOMPARE(file.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
+        QVERIFY(!file.contains(QStringLiteral("system/tray")));
+
+        destroyForms();  // the next run
+        createForms();
+        main = forms().main;
+        app->signIn(QStringLiteral("alice"), QStringLiteral("pw"));
+        QVERIFY(main->isVisible());
+        QCOMPARE(arrangementOf(main).geometry, arranged.geometry);
+        QCOMPARE(arrangementOf(main).treeWidth, arranged.treeWidth);
+        QCOMPARE(arrangementOf(main).firstColumnWidth, arranged.firstColumnWidth);
+    }
+
+    // A placement that cannot be used opens the window centred, as at the
+    // very first run.
+    void unusablePlacementIsCentred_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("off every screen") << "-30000 -30000" << "700 480";
+        QTest::newRow("not numbers") << "forty thirty" << "700 480";
+        QTest::newRow("one number") << "40" << "700 480";
+        QTest::newRow("no size") << "40 30" << "0 0";
+    }
+    void unusablePlacementIsCentred() {
+        QFETCH(QString, position);
+        QFETCH(QString, size);
+        {
+            QSettings file = configFile();
+            file.setValue(QStringLiteral("window/position"), position);
+            file.setValue(QStringLiteral("window/size"), size);
+            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
+            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
+        }
+        signInKeepingSession(false);
+        QVERIFY(centredOnTheScreen(main));
+        QCOMPARE(main->size(), QSize(549, 371));
+    }
+
+    // However small the window is made, the bottom bar keeps all its buttons.
+    void smallestSizeKeepsTheBottomBarWhole_data() {
+        QTest::addColumn<bool>("keepSession");
+        QTest::newRow("four buttons") << true;
+        QTest::newRow("three buttons") << false;
+    }
+    void smallestSizeKeepsTheBottomBarWhole() {
+        QFETCH(bool, keepSession);
+        signInKeepingSession(keepSession);
+        main->resize(1, 1);
+        QCOMPARE(main->size(), main->minimumSize());
+        const auto* bar = child<QWidget>(main, QStringLiteral("pbottom"));
+        QCOMPARE(bar->height(), ui::BottomPanel::Height);
+        QVERIFY(main->rect().contains(bar->geometry()));
+        int shown = 0;
+        for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"}) {
+            const auto* button = child<QWidget>(bar, QString::fromLatin1(name));
+            if (button->isHidden()) continue;
+            ++shown;
+            QVERIFY2(bar->rect().contains(button->geometry()), name);
+        }
+        QCOMPARE(shown, keepSession ? 4 : 3);
+        QVERIFY(child<QWidget>(main, QStringLiteral("pbackground"))->height() > 0);
+    }
+
+    // The tree has the focus first; Tab then reaches the search field and
+    // the bottom bar's buttons in the order they stand on screen.
+    void tabReachesTheBottomBarInScreenOrder_data() {
+        QTest::addColumn<bool>("keepSession");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("with Logoff") << true
+                                     << QStringList{"edtsearch", "btnupdate", "spabout", "btnlogoff", "spset"};
+        QTest::newRow("without Logoff") << false << QStringList{"edtsearch", "btnupdate", "spabout", "spset"};
+    }
+    void tabReachesTheBottomBarInScreenOrder() {
+        QFETCH(bool, keepSession);
+        QFETCH(QStringList, order);
+        signInKeepingSession(keepSession);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(main, QStringLiteral("treecat")));
+        QStringList reached;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, order);
     }
 };
 

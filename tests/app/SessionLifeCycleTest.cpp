@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -99,7 +100,7 @@ void openKeyFile(const QString& label) {
 
 void logOffFromTray() {
     ui::testing::queueAnswer(ui::Answer::Yes);
-    forms().main->Logoff1->trigger();
+    child<QAction>(forms().main, QStringLiteral("Logoff1"))->trigger();
 }
 
 }  // namespace
@@ -174,7 +175,7 @@ private slots:
         forms().main->endSession();
         child<QCheckBox>(forms().login, "session")->setChecked(true);
         app->signIn(kAnn, QStringLiteral("a"));
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         ui::testing::queueAnswer(ui::Answer::No);  // keep the session while going to the sign-in window
         child<QPushButton>(forms().account, "SpeedButton1")->click();
         QVERIFY(forms().main->isVisible());
@@ -211,7 +212,7 @@ private slots:
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
         TFrmAccount* account = forms().account;
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         child<QLineEdit>(account, "edtpwd")->setText(QStringLiteral("a"));
         child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
         child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
@@ -219,7 +220,7 @@ private slots:
         QVERIFY(TChangePasswordThread::changing());
         QVERIFY(!forms().changePwd->close());
         QVERIFY(forms().changePwd->isVisible());
-        QVERIFY(!forms().main->Logoff1->isVisible());
+        QVERIFY(!child<QAction>(forms().main, QStringLiteral("Logoff1"))->isVisible());
 
         forms().main->endSession();
         QVERIFY(!TChangePasswordThread::changing());

@@ -6,19 +6,20 @@
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/Widgets.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/Process.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QSpinBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -27,6 +28,16 @@ namespace {
 QString autoStartEntry(const AppFixture& app) {
     return app.folder() + QStringLiteral("config/autostart/Korvane Keyfold.desktop");
 }
+
+QCheckBox* checkBox(const QWidget* settings, const char* name) {
+    return child<QCheckBox>(settings, QString::fromLatin1(name));
+}
+
+QPushButton* button(const QWidget* settings, const char* name) {
+    return child<QPushButton>(settings, QString::fromLatin1(name));
+}
+
+void apply(const QWidget* settings) { button(settings, "Button1")->click(); }
 
 QString readAll(const QString& path) {
     QFile file(path);
@@ -48,10 +59,10 @@ private slots:
     void applyWritesTheAutostartEntryAndTraySetting() {
         TFrmSet* settings = forms().settings;
         settings->show();
-        QVERIFY(!settings->startup->isChecked());
-        settings->startup->setChecked(true);
-        settings->ctray->setChecked(false);
-        settings->Button1->click();
+        QVERIFY(!checkBox(settings, "startup")->isChecked());
+        checkBox(settings, "startup")->setChecked(true);
+        checkBox(settings, "ctray")->setChecked(false);
+        apply(settings);
 
         QVERIFY(!settings->isVisible());
         const QString entry = readAll(autoStartEntry(*app));
@@ -63,7 +74,7 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("system/tray")).toString(), QStringLiteral("0"));
 
         settings->show();  // mirrors the entry each time it is shown
-        QVERIFY(settings->startup->isChecked());
+        QVERIFY(checkBox(settings, "startup")->isChecked());
     }
 
 #ifdef Q_OS_UNIX
@@ -72,13 +83,13 @@ private slots:
         const QString ini = app->folder() + QStringLiteral("config.ini");
         TFrmSet* settings = forms().settings;
         settings->show();
-        settings->Button1->click();
+        apply(settings);
         QCOMPARE(store::test::fileMode(ini), QStringLiteral("0600"));
 
         QVERIFY(store::test::setFileMode(ini, 0644));
         settings->show();
-        settings->ctray->setChecked(false);
-        settings->Button1->click();
+        checkBox(settings, "ctray")->setChecked(false);
+        apply(settings);
         QCOMPARE(app::readTraySetting(), QStringLiteral("0"));
         QCOMPARE(store::test::fileMode(ini), QStringLiteral("0644"));
     }
@@ -87,7 +98,7 @@ private slots:
     void applyUncheckedRemovesTheEntryEvenWhenMissing() {
         TFrmSet* settings = forms().settings;
         settings->show();
-        settings->Button1->click();  // never there: no error
+        apply(settings);  // never there: no error
         QVERIFY(!QFile::exists(autoStartEntry(*app)));
         QCOMPARE(app::readTraySetting(), QStringLiteral("1"));
 
@@ -95,9 +106,9 @@ private slots:
         QVERIFY(app::isAutoStart(app::autoStartName));
         QVERIFY(readAll(autoStartEntry(*app)).contains(QStringLiteral("Exec=\"/opt/with \\\"quote\\\"/keyfold\" /hidden")));
         settings->show();
-        QVERIFY(settings->startup->isChecked());
-        settings->startup->setChecked(false);
-        settings->Button1->click();
+        QVERIFY(checkBox(settings, "startup")->isChecked());
+        checkBox(settings, "startup")->setChecked(false);
+        apply(settings);
         QVERIFY(!app::isAutoStart(app::autoStartName));
     }
 
@@ -117,7 +128,7 @@ private slots:
         app->createProfile(QStringLiteral("erin"), QStringLiteral("pw"));
         TFrmSet* settings = forms().settings;
         settings->show();
-        settings->ctray->setChecked(false);
+        checkBox(settings, "ctray")->setChecked(false);
         settings->close();
         QVERIFY(!QFile::exists(app->folder() + QStringLiteral("config.ini")));
 
@@ -150,7 +161,7 @@ private slots:
         clipboard->setValue(2);
         inactivity->setValue(15);
         backups->setValue(4);
-        settings->Button1->click();
+        apply(settings);
         QSettings ini(app->folder() + QStringLiteral("config.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("guard/clipboard_seconds")).toString(), QStringLiteral("2"));
         QCOMPARE(ini.value(QStringLiteral("guard/inactivity_minutes")).toString(), QStringLiteral("15"));
@@ -179,14 +190,16 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(window.startup->geometry(), QRect(8, 8, 265, 17));
-        QCOMPARE(window.BitBtn2->geometry(), QRect(7, 66, 135, 32));
-        QCOMPARE(window.BitBtn1->geometry(), QRect(146, 66, 135, 32));
+        QCOMPARE(checkBox(&window, "startup")->geometry(), QRect(8, 8, 265, 17));
+        for (const char* name : {"startup", "ctray"})
+            QVERIFY2(checkBox(&window, name)->width() >= checkBox(&window, name)->sizeHint().width(), name);
+        QCOMPARE(button(&window, "BitBtn2")->geometry(), QRect(7, 66, 135, 32));
+        QCOMPARE(button(&window, "BitBtn1")->geometry(), QRect(146, 66, 135, 32));
         auto* group = window.findChild<QGroupBox*>(QStringLiteral("guardSettings"));
         QVERIFY(group);
-        QVERIFY(group->y() > window.BitBtn1->geometry().bottom());
+        QVERIFY(group->y() > button(&window, "BitBtn1")->geometry().bottom());
         QVERIFY(window.rect().contains(group->geometry()));
-        const QRect bottomBar = window.Button1->parentWidget()->geometry();
+        const QRect bottomBar = button(&window, "Button1")->parentWidget()->geometry();
         QVERIFY(bottomBar.top() > group->geometry().bottom());
         QCOMPARE(bottomBar.bottom(), window.height() - 1);
         const QList<QWidget*> inside = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

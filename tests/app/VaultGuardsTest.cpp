@@ -31,19 +31,22 @@
 #include "ui/FlatButton.h"
 #include "ui/Process.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <atomic>
 
 using namespace std::chrono_literals;
@@ -59,7 +62,7 @@ bool sessionOpen() { return store::Session::instance().isOpen(); }
 
 void logOffFromTray() {
     ui::testing::queueAnswer(ui::Answer::Yes);
-    forms().main->Logoff1->trigger();
+    child<QAction>(forms().main, QStringLiteral("Logoff1"))->trigger();
 }
 
 
@@ -121,7 +124,7 @@ class VaultGuardsTest : public QObject {
         switch (operation) {
         case Operation::PasswordChange: {
             TFrmAccount* account = forms().account;
-            forms().main->spsetClick();
+            child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
             child<QLineEdit>(account, "edtpwd")->setText(kPassword);
             child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
             child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
@@ -137,11 +140,11 @@ class VaultGuardsTest : public QObject {
                 whenIdle([] { confirmCountdown(forms().deleteConfirm); });
                 ui::testing::queueChooserReply(offered);
             }
-            forms().settings->BitBtn1->click();
+            child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
             break;
         }
         case Operation::AccountDeletion:
-            forms().main->spsetClick();
+            child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
             whenIdle([] {
                 TFrmDelete* countdown = forms().deleteConfirm;
                 confirmCountdown(countdown);
@@ -397,13 +400,13 @@ private slots:
                 auto* chooser = forms().settings->findChild<TFrmRestore*>();
                 QVERIFY(chooser && chooser->isVisible());
                 // A failed check below still lets the import go on.
-                const auto leave = qScopeGuard([chooser] { chooser->cancelButton->click(); });
-                QTreeWidget* list = chooser->backupList;
+                const auto leave = qScopeGuard([chooser] { child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click(); });
+                QTreeWidget* list = child<QTreeWidget>(chooser, QStringLiteral("backupList"));
                 for (int i = 0; i < list->topLevelItemCount(); ++i) shownTimes << list->topLevelItem(i)->text(0);
                 QTreeWidgetItem* dailyRow = list->topLevelItem(list->topLevelItemCount() - 1);
                 QCOMPARE(dailyRow->text(1), QLocale().formattedDataSize(daily.size));
                 list->setCurrentItem(dailyRow);
-                chooser->restoreButton->click();
+                child<QAbstractButton>(chooser, QStringLiteral("restoreButton"))->click();
             }, 20);
             // The countdown ends; the list of backups opens next.
             yesButton(countdown)->click();

@@ -3,6 +3,7 @@
 #include "credentials/TFrmAddPwd.h"
 #include "store/ExchangeFile.h"
 #include "support/gui/Widgets.h"
+#include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
 #include "ui/Icons.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 
 using namespace credentials;
 
@@ -100,8 +102,9 @@ private slots:
         f->main->showSafe();
         f->main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f->main));
-        f->main->treecat->setFocus();
-        QTest::keyClick(f->main->treecat, Qt::Key_F, Qt::ControlModifier);
+        auto* tree = child<QTreeWidget>(f->main, QStringLiteral("treecat"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(field()->hasFocus());
 
         QTest::keyClicks(field(), QStringLiteral("ali"));
@@ -127,7 +130,7 @@ private slots:
         field()->setText(QStringLiteral("alice"));
         QVERIFY(f->list->isVisible());
         f->panel->clearSearch();
-        QVERIFY(f->main->imgsafe->isVisible());
+        QVERIFY(child<QLabel>(f->main, QStringLiteral("imgsafe"))->isVisible());
         QVERIFY(!f->list->isVisible());
     }
 

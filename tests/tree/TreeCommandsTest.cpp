@@ -1,12 +1,14 @@
 #include "TreeTestSupport.h"
 
 #include "credentials/TFrmAddPwd.h"
+#include "support/gui/Widgets.h"
 #include "ui/InputPrompt.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace treetest;
@@ -23,7 +25,7 @@ QStringList visibleItems() {
     return names;
 }
 
-bool listShown() { return forms().main->lstpwd->isVisibleTo(forms().main); }
+bool listShown() { return child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->isVisibleTo(forms().main); }
 }  // namespace
 
 class TreeCommandsTest : public QObject {

@@ -8,6 +8,8 @@
 #include "store/Schema.h"
 #include "store/Session.h"
 #include "tree/TreeWriteBackPass.h"
+#include "support/gui/Widgets.h"
+#include "tree/TSynchroCat.h"
 #include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
@@ -15,6 +17,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <atomic>
 #include <memory>
 
@@ -217,7 +220,7 @@ private slots:
         select(node(QStringLiteral("new")));
         menuItem("Openselectedkey1")->trigger();
         QCOMPARE(dataRows(QStringLiteral("0")), 0);
-        QCOMPARE(forms().main->lstpwd->topLevelItemCount(), 0);
+        QCOMPARE(child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->topLevelItemCount(), 0);
     }
 };
 
