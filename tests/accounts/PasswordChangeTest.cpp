@@ -12,7 +12,6 @@
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 #include "ui/FlatButton.h"
-#include "ui/MessageBox.h"
 #include "ui/PercentBar.h"
 
 #include <QAction>
