@@ -7,6 +7,7 @@
 #include "store/BulkOps.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 
@@ -199,14 +200,24 @@ void CredentialPanel::listPwdEntries(const QString& keyId) {
     leaveResults();
     clear();
     keyFileListed_ = true;
-    const std::vector<store::Credential> entries = store::readCredentials(store::Session::instance().userName(), keyId);
+    const quint64 generation = store::Session::instance().generation();
+    ui::BusyIndicator busy(QStringLiteral("Opening the key file..."), window_);
+    const std::vector<store::Credential> entries =
+        store::readCredentials(store::Session::instance().userName(), keyId, busy.stepper());
     const bool hidden = passwordsHidden();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(entries.size()));
-    for (const store::Credential& entry : entries)
+    for (const store::Credential& entry : entries) {
         rows << makeRow({entry.user, entry.password, entry.url, entry.description, entry.id,
                          entry.fav == QLatin1String("1")},
                         hidden);
+        busy.step();
+    }
+    if (store::Session::instance().generation() != generation) {
+        // The session ended during the wait: its rows stay off the screen.
+        qDeleteAll(rows);
+        return;
+    }
     // One insertion keeps a list of thousands of rows quick to fill.
     lstpwd_->addTopLevelItems(rows);
 }

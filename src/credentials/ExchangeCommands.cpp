@@ -9,6 +9,7 @@
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
 #include "store/Text.h"
+#include "ui/BusyIndicator.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
 
@@ -85,16 +86,25 @@ void CredentialPanel::genpwdfile(const QString& fileName) {
 void CredentialPanel::loadPwdFile(const QString& fileName) {
     const QString keyId = targetKeyId();
     if (!QFile::exists(fileName) || keyId.isEmpty()) return;
+    const quint64 generation = store::Session::instance().generation();
+    const auto sessionEnded = [generation] { return store::Session::instance().generation() != generation; };
+    ui::BusyIndicator busy(QStringLiteral("Importing the file..."), window_);
     std::vector<store::Credential> entries;
     QStringList ids;
     try {
-        entries = store::readExchangeCredentials(fileName);
+        entries = store::readExchangeCredentials(fileName, busy.stepper());
+        // Without the session there is no key to encipher the records with.
+        if (sessionEnded()) return;
         // All records in one transaction: a failure stores none of them.
-        ids = store::insertEntries(store::Session::instance().userName(), keyId, entries);
+        ids = store::insertEntries(store::Session::instance().userName(), keyId, entries, busy.stepper());
     } catch (const std::exception&) {
+        busy.stop();
         refuseFile();
         return;
     }
+    // Stored under the key they were begun with; if the session ended
+    // meanwhile, they are neither shown nor kept for the search.
+    if (sessionEnded()) return;
     if (index_)
         for (size_t i = 0; i < entries.size(); ++i) {
             store::Credential stored = entries[i];
@@ -112,6 +122,11 @@ void CredentialPanel::loadPwdFile(const QString& fileName) {
         const store::Credential& entry = entries[i];
         rows << makeRow({entry.user, entry.password, entry.url, entry.description, ids.at(qsizetype(i)), false},
                         hidden);
+        busy.step();
+    }
+    if (sessionEnded()) {
+        qDeleteAll(rows);
+        return;
     }
     lstpwd_->addTopLevelItems(rows);
 }

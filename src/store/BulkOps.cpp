@@ -74,13 +74,17 @@ std::vector<StoredKey> readKeys(const QString& userName) {
     return keys;
 }
 
-std::vector<Credential> readCredentials(const QString& userName, const QString& keyId) {
+std::vector<Credential> readCredentials(const QString& userName, const QString& keyId,
+                                        const RowProgress& progress) {
     const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
                                     QStringLiteral(" FROM data WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
     std::vector<Credential> credentials;
-    query.forEach({userName, keyId}, [&](const Statement& row) { credentials.push_back(credentialAt(row, cipher)); });
+    query.forEach({userName, keyId}, [&](const Statement& row) {
+        credentials.push_back(credentialAt(row, cipher));
+        reportRow(progress);
+    });
     return credentials;
 }
 
@@ -119,7 +123,8 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
     transaction.commit();
 }
 
-QStringList insertEntries(const QString& userName, const QString& keyId, const std::vector<Credential>& entries) {
+QStringList insertEntries(const QString& userName, const QString& keyId, const std::vector<Credential>& entries,
+                          const RowProgress& progress) {
     const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Transaction transaction(connection);
@@ -138,6 +143,7 @@ QStringList insertEntries(const QString& userName, const QString& keyId, const s
                         cipher.encryptToAscii(entry.password), cipher.encryptToAscii(entry.url),
                         cipher.encryptToAscii(entry.description), notFavourite});
         ids << QString::number(id);
+        reportRow(progress);
     }
     transaction.commit();
     return ids;

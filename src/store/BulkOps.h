@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowProgress.h"
 #include "StoredRows.h"
 
 #include <QHash>
@@ -18,7 +19,8 @@ std::vector<StoredFolder> readFolders(const QString& userName);
 std::vector<StoredKey> readKeys(const QString& userName);
 
 // Credentials of one key file in stored order, deciphered.
-std::vector<Credential> readCredentials(const QString& userName, const QString& keyId);
+std::vector<Credential> readCredentials(const QString& userName, const QString& keyId,
+                                        const RowProgress& progress = {});
 
 // Replaces every folders and keys row of the account by `rows` and removes the
 // credentials of the key files named in `removedKeyIds`.
@@ -37,6 +39,6 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
 // Inserts credentials into a key file with fresh ids, each the smallest one
 // still free, and never as favourites; returns the ids given, in order.
 QStringList insertEntries(const QString& userName, const QString& keyId,
-                          const std::vector<Credential>& entries);
+                          const std::vector<Credential>& entries, const RowProgress& progress = {});
 
 }  // namespace store

@@ -142,7 +142,7 @@ QString textOf(View file, LineSpan line) {
 }
 
 template <typename View>
-std::vector<ExchangeRecord> readFileText(View file) {
+std::vector<ExchangeRecord> readFileText(View file, const RowProgress& progress) {
     // Only the second line and the last three are needed: the BEGIN and END
     // lines are dropped unread, the digest alone decides.
     qsizetype lineCount = 0;
@@ -152,6 +152,7 @@ std::vector<ExchangeRecord> readFileText(View file) {
         if (lineCount == 1) secondLine = line;
         lastThree = {lastThree[1], lastThree[2], line};
         ++lineCount;
+        reportRow(progress);
     });
     if (lineCount < 3) throw ExchangeFileError(QStringLiteral("the file has fewer than three lines"));
 
@@ -161,7 +162,10 @@ std::vector<ExchangeRecord> readFileText(View file) {
 
     std::vector<ExchangeRecord> records;
     const QStringView textView(text);
-    forEachLine(textView, [&](LineSpan line) { records.push_back(parseRecord(textView.sliced(line.begin, line.end - line.begin))); });
+    forEachLine(textView, [&](LineSpan line) {
+        records.push_back(parseRecord(textView.sliced(line.begin, line.end - line.begin)));
+        reportRow(progress);
+    });
     return records;
 }
 
@@ -224,23 +228,23 @@ void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& r
         throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2").arg(path, error).toStdString());
 }
 
-std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes) {
+std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes, const RowProgress& progress) {
     // A byte-order mark chooses UTF-8 or UTF-16; without one the file is in
     // the ANSI code page, which is what the writer produces, and is read as
     // the bytes it is.
     const auto encoding = byteOrderMarkEncoding(fileBytes);
-    if (!encoding) return readFileText(QByteArrayView(fileBytes));
+    if (!encoding) return readFileText(QByteArrayView(fileBytes), progress);
     QStringDecoder decoder(*encoding);  // skips the byte-order mark itself
     const QString text = decoder.decode(fileBytes);
-    return readFileText(QStringView(text));
+    return readFileText(QStringView(text), progress);
 }
 
-std::vector<Credential> readExchangeCredentials(const QString& path) {
+std::vector<Credential> readExchangeCredentials(const QString& path, const RowProgress& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()).toStdString());
     std::vector<Credential> entries;
-    for (const ExchangeRecord& record : readExchangeFile(file.readAll()))
+    for (const ExchangeRecord& record : readExchangeFile(file.readAll(), progress))
         entries.push_back({QString(), record.user, record.password, record.url, record.description, sql::notFavourite});
     return entries;
 }

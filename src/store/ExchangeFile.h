@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowProgress.h"
 #include "StoredRows.h"
 
 #include <QByteArray>
@@ -30,14 +31,15 @@ QString exchangeFileText(const std::vector<ExchangeRecord>& records);
 // std::runtime_error when it cannot be written.
 void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& records);
 
-// Throws ExchangeFileError for a file that is not valid.
-std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes);
+// Throws ExchangeFileError for a file that is not valid. `progress` hears of
+// every line of the file and then of every record.
+std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes, const RowProgress& progress = {});
 
 // The whole file at `path`, checked before anything is stored, as
 // credentials ready for insertEntries: no id, never favourites. Throws
 // std::runtime_error when the file cannot be read, ExchangeFileError when it
 // is not valid.
-std::vector<Credential> readExchangeCredentials(const QString& path);
+std::vector<Credential> readExchangeCredentials(const QString& path, const RowProgress& progress = {});
 
 // The credentials as the file writes them, in order.
 std::vector<ExchangeRecord> exchangeRecords(const std::vector<Credential>& credentials);

@@ -1,6 +1,7 @@
 #include "ui/PercentBar.h"
 
-#include <QLinearGradient>
+#include "ui/BarPainting.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -52,34 +53,8 @@ QSize PercentBar::sizeHint() const { return QSize(283, 33); }
 
 void PercentBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-
-    // Sunken bevel: dark upper-left, light lower-right.
-    p.fillRect(rect(), QColor(244, 245, 247));
-    p.setPen(QColor(128, 132, 140));
-    p.drawLine(outer.topLeft(), outer.topRight());
-    p.drawLine(outer.topLeft(), outer.bottomLeft());
-    p.setPen(Qt::white);
-    p.drawLine(outer.bottomLeft(), outer.bottomRight());
-    p.drawLine(outer.topRight(), outer.bottomRight());
-
-    const QRectF well = QRectF(rect()).adjusted(2, 2, -2, -2);
-    QLinearGradient trough(well.topLeft(), well.bottomLeft());
-    trough.setColorAt(0, QColor(214, 217, 222));
-    trough.setColorAt(1, QColor(248, 249, 251));
-    p.fillRect(well, trough);
-
-    const QRectF fill(well.topLeft(), QSizeF(well.width() * fraction(), well.height()));
-    if (fill.width() > 0) {
-        QLinearGradient shine(fill.topLeft(), fill.bottomLeft());
-        shine.setColorAt(0, colour_.lighter(160));
-        shine.setColorAt(0.49, colour_.lighter(115));
-        shine.setColorAt(0.5, colour_);
-        shine.setColorAt(1, colour_.darker(115));
-        p.fillRect(fill, shine);
-        p.setPen(colour_.darker(150));
-        p.drawLine(QPointF(fill.right() - 0.5, fill.top()), QPointF(fill.right() - 0.5, fill.bottom()));
-    }
+    const QRectF well = paintBarTrough(p, rect());
+    paintBarFill(p, QRectF(well.topLeft(), QSizeF(well.width() * fraction(), well.height())), colour_);
 
     QFont f = font();
     f.setBold(true);

@@ -7,16 +7,17 @@
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
-#   search_across_key_files.
-# Exit code 77: Xvfb, openbox, trayer, xdotool or sqlite3 missing (skipped).
+#   search_across_key_files, clipboard_cleared, backup_restore_old_password.
+# Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
-                                          password_change_relogin switch_accounts search_across_key_files)
+                                          password_change_relogin switch_accounts search_across_key_files
+                                          clipboard_cleared backup_restore_old_password)
 
-for tool in Xvfb openbox trayer xdotool sqlite3; do
+for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps installs it); no end-to-end run"
     exit 77
@@ -51,18 +52,26 @@ start_desktop() {
 
 # ---- the program, in a folder of its own -------------------------------------
 # KEYFOLD_E2E_INSTALLED=1 runs an installed program where it lies; it keeps
-# kfd.db in the per-user data folder.
-start_program() {
+# kfd.db in the per-user data folder, config.ini in the configuration folder.
+start_program() {  # [config.ini text, laid down before the start]
   app="$work/$scenario/app"
   mkdir -p "$app" "$work/$scenario/run" "$work/$scenario/config" "$work/$scenario/data"
   chmod 700 "$work/$scenario/run"
+  local config
   if [ -n "${KEYFOLD_E2E_INSTALLED:-}" ]; then
     executable="$program"
     db="$work/$scenario/data/korvane-keyfold/kfd.db"
+    config="$work/$scenario/config/korvane-keyfold/config.ini"
   else
     cp "$program" "$app/keyfold"
     executable="$app/keyfold"
     db="$app/kfd.db"
+    config="$app/config.ini"
+  fi
+  if [ -n "${1:-}" ]; then
+    mkdir -p "$(dirname "$config")"
+    printf '%s\n' "$1" >"$config"
+    chmod 600 "$config"
   fi
   # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
@@ -248,15 +257,18 @@ list_menu() {  # row keys...
   xdotool key "$@"
 }
 
-# "Add new entry" in the list menu; the generator fills the password.
-add_credential() {  # description user url
+# "Add new entry" in the list menu; the generator fills the password unless
+# one is given.
+add_credential() {  # description user url [password]
   local add
   list_menu 0 Down Return
   add=$(window '^Add Credentials$') || fail "the credential dialog did not appear"
   xdotool windowactivate --sync "$add"
   click_in "$add" 158 191   # desc; then edtuser, edtpwd, edturl in focus order
-  type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab Tab; type_in "$3"
-  click_in "$add" 151 142   # Generate
+  type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab
+  [ -n "${4:-}" ] && type_in "$4"
+  xdotool key Tab; type_in "$3"
+  [ -n "${4:-}" ] || click_in "$add" 151 142   # Generate
   click_in "$add" 268 365   # Add
   gone '^Add Credentials$' || fail "the credential dialog stayed after Add"
 }
@@ -514,6 +526,93 @@ scenario_search_across_key_files() {
   [ "$(sql "SELECT url FROM data WHERE parent_id='1'")" = "$bank_user" ] ||
     fail "row 1 after clearing the search is not the Bank credential"
   for column in username password url description; do expect_hex data "$column" "after the search"; done
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# What X11 holds, read as another program would; empty when nobody owns it.
+clipboard_text() {  # clipboard | primary
+  xclip -o -selection "$1" 2>/dev/null
+}
+
+# A copied password leaves the clipboard once the delay set in config.ini has
+# passed, and never lingers in the primary selection either.
+scenario_clipboard_cleared() {
+  local password="Clip-Board-7" copied
+  start_program "[guard]
+clipboard_seconds=3"
+  step "create a profile, a key file and a credential with a known password"
+  create_profile "e2e user" "e2e-pass"
+  create_root_key_file Bank
+  open_key_file 1
+  add_credential "my bank" alice https://bank.example "$password"
+  expect_sql "SELECT count(*) FROM data" 1 "credential added"
+  step "copy its password from the list menu"
+  list_menu 1 Down Down Right Down Return   # Copy > Password
+  copied=$(clipboard_text clipboard)
+  [ "$copied" = "$password" ] || fail "the clipboard holds '$copied' after the copy, not the password"
+  step "wait out the 3 s delay: the clipboard is empty"
+  for _ in $(seq 100); do [ -z "$(clipboard_text clipboard)" ] && break; sleep 0.1; done
+  [ -z "$(clipboard_text clipboard)" ] || fail "the password is still on the clipboard after the delay"
+  [ "$(clipboard_text primary)" != "$password" ] || fail "the password is still in the primary selection"
+  kill -0 "$keyfold_pid" 2>/dev/null || fail "the program ended"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+}
+
+# The password change takes a backup first; restoring it from the settings
+# window of the sign-in window brings back the old password. The stored hash
+# covers only the first half of a password's characters, so the two
+# passwords differ there.
+scenario_backup_restore_old_password() {
+  local backups old_hash before second_newest login settings countdown restore
+  start_program
+  step "create a profile with the password A"; create_profile "e2e user" "alpha-pass"
+  backups="$(dirname "$db")/backups"
+  old_hash=$(sql "SELECT password FROM users")
+  before=$(ls "$backups"/kfd-*.db 2>/dev/null | wc -l)
+  step "change the password to B: a backup is taken first"; change_password alpha-pass bravo-pass
+  [ "$(sql "SELECT password FROM users")" != "$old_hash" ] || fail "the password hash did not change"
+  [ "$(ls "$backups"/kfd-*.db 2>/dev/null | wc -l)" -eq $((before + 1)) ] || fail "no new backup in $backups"
+  [ "$(sqlite3 "$(ls "$backups"/kfd-*.db | sort | tail -1)" "SELECT password FROM users")" = "$old_hash" ] ||
+    fail "the newest backup does not hold the old password"
+  step "log off and open the settings from the sign-in window"
+  log_off_from_tray
+  restore_from_tray '^Login - Korvane Keyfold$'
+  login=$(window '^Login - Korvane Keyfold$')
+  click_in "$login" 42 140   # Settings
+  settings=$(window '^Configuration$') || fail "the settings window did not appear"
+  xdotool windowactivate --sync "$settings"
+  # From the first check box: tray, export, import, the three numbers, then
+  # "Restore a backup".
+  xdotool key Tab Tab Tab Tab Tab Tab Tab space
+  step "the countdown: Yes is enabled after 10 s"
+  countdown=$(window '^Delete .*account\.$') || fail "the countdown confirmation did not appear"
+  for _ in $(seq 40); do
+    click_in "$countdown" 247 119   # Yes; a click does nothing while it counts down
+    xdotool search --onlyvisible --name '^Delete .*account\.$' >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  gone '^Delete .*account\.$' || fail "the countdown confirmation stayed"
+  step "choose the backup taken before the password change"
+  # Newest first: the one taken before this restore, then the one taken
+  # before the password change.
+  second_newest=$(ls "$backups"/kfd-*.db | sort | tail -2 | head -1)
+  [ "$(sqlite3 "$second_newest" "SELECT password FROM users")" = "$old_hash" ] ||
+    fail "the backup before the password change does not hold the old password"
+  restore=$(window '^Restore a backup$') || fail "the backup list did not appear"
+  xdotool windowactivate --sync "$restore"
+  xdotool key Down
+  click_in "$restore" 262 220   # Restore
+  answer_box Success Return
+  expect_sql "SELECT password FROM users" "$old_hash" "backup restored"
+  expect_sql "PRAGMA integrity_check" ok "backup restored"
+  step "the password B is refused"
+  login=$(window '^Login - Korvane Keyfold$') || fail "the sign-in window is not shown"
+  xdotool windowactivate --sync "$login"
+  click_in "$login" 150 25; xdotool key ctrl+a; type_in "e2e user"
+  click_in "$login" 150 57; xdotool key ctrl+a; type_in bravo-pass; xdotool key Return
+  answer_box Error Return
+  step "sign in with the password A"; sign_in "e2e user" alpha-pass
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }

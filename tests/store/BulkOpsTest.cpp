@@ -1,6 +1,7 @@
 #include "store/BulkOps.h"
 #include "store/Cipher.h"
 #include "store/Database.h"
+#include "store/ExchangeFile.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
@@ -195,6 +196,23 @@ private slots:
         } catch (const std::runtime_error&) {
         }
         QCOMPARE(tableDump("data"), before);
+    }
+
+    // The window that shows a long operation moves only when it hears of
+    // rows: the bulk operations report each one, the file every line too.
+    void progressHearsOfEveryRow() {
+        int heard = 0;
+        const RowProgress count = [&heard] { ++heard; };
+        const std::vector<Credential> entries{credential("a"), credential("b"), credential("c")};
+        insertEntries(kAlice, "7", entries, count);
+        QCOMPARE(heard, 3);
+        heard = 0;
+        QCOMPARE(readCredentials(kAlice, "7", count).size(), size_t(3));
+        QCOMPARE(heard, 3);
+        heard = 0;
+        const QByteArray file = exchangeFileText(exchangeRecords(entries)).toLatin1();
+        QCOMPARE(readExchangeFile(file, count).size(), size_t(3));
+        QCOMPARE(heard, int(file.count("\r\n")) + 3);
     }
 };
 
