@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace credentials;
@@ -41,6 +42,29 @@ private slots:
         QCOMPARE(f->list->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(f->list->isVisible());  // an empty key file gives a visible, empty list
         QCOMPARE(f->rowCount(), 0);
+    }
+
+    // The four columns are wider than the list here: rows bring the bar,
+    // an empty list has nothing to scroll and no bar, header included.
+    void horizontalScrollBarOnlyWithRows() {
+        CredentialListView view;
+        view.resize(300, 150);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+
+        view.addTopLevelItem(makeRow({QStringLiteral("u"), QStringLiteral("p"), {}, {}, QStringLiteral("0"), false}, true));
+        QTRY_VERIFY(view.horizontalScrollBar()->isVisible());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        delete view.topLevelItem(0);
+        QTRY_VERIFY(!view.horizontalScrollBar()->isVisible());
+        QCOMPARE(view.header()->offset(), 0);
+
+        view.addTopLevelItem(makeRow({QStringLiteral("u"), QStringLiteral("p"), {}, {}, QStringLiteral("0"), false}, true));
+        QTRY_VERIFY(view.horizontalScrollBar()->isVisible());
+        view.clear();
+        QTRY_VERIFY(!view.horizontalScrollBar()->isVisible());
     }
 
     void onlyFavOneShowsTheOrangeStar_data() {
