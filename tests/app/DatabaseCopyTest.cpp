@@ -7,6 +7,7 @@
 #include "store/Digest.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/CredentialMenu.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
@@ -205,7 +206,7 @@ private slots:
         QTreeWidget* list = main->credentialPanel()->lstpwd();
         QCOMPARE(list->topLevelItemCount(), 1);
         list->topLevelItem(0)->setSelected(true);
-        main->credentialPanel()->Deleteselectedlines1->trigger();
+        credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation
 
         store::Connection connection(app->databaseFile());

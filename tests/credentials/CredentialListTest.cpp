@@ -108,21 +108,21 @@ private slots:
         QVERIFY(f->focusList());
 
         QTest::keyClick(f->list, Qt::Key_F1);
-        QVERIFY(!f->panel->ViewablePassword1->isChecked());
+        QVERIFY(!f->action("ViewablePassword1")->isChecked());
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("pa"));
         QCOMPARE(f->row(1)->text(PasswordColumn), QStringLiteral("pb"));
 
         QTest::keyClick(f->list, Qt::Key_F1);
-        QVERIFY(f->panel->ViewablePassword1->isChecked());
+        QVERIFY(f->action("ViewablePassword1")->isChecked());
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("******"));
 
         // Switching off shows the tags, including a password edited since.
         f->select({0});
         ui::testing::queuePromptReply(QStringLiteral("new"));
-        f->panel->Password2->trigger();
-        f->panel->ViewablePassword1->trigger();
+        f->action("Password2")->trigger();
+        f->action("ViewablePassword1")->trigger();
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("new"));
-        f->panel->ViewablePassword1->trigger();
+        f->action("ViewablePassword1")->trigger();
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("******"));
     }
 
@@ -136,7 +136,7 @@ private slots:
 
         f->select({0});
         ui::testing::queueAnswer(ui::Answer::Yes);
-        f->panel->Deleteselectedlines1->trigger();
+        f->action("Deleteselectedlines1")->trigger();
         ui::testing::takeShown();
         QCOMPARE(rowUser(f->row(0)), QStringLiteral("b"));
         QCOMPARE(rowBackground(0), QColor(Qt::white));
