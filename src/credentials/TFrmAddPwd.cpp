@@ -115,14 +115,8 @@ QCheckBox* TFrmAddPwd::addCharacterClass(const QString& objectName, const QStrin
 // The three one-line fields share a grid: the caption column is as wide as
 // the widest caption in the running face, so none is covered by its field.
 void TFrmAddPwd::buildCredentialFields() {
-    descriptionField_ = new QPlainTextEdit(this);
-    descriptionField_->setObjectName(QStringLiteral("desc"));
+    descriptionField_ = credentials::addDescriptionMemo(this);
     descriptionField_->setGeometry(margin, descriptionTop, panelWidth, 58);
-    descriptionField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    descriptionField_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    descriptionField_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    descriptionField_->setTabChangesFocus(true);
-    descriptionField_->setAccessibleName(QStringLiteral("Description"));
     ui::addCaption(this, QStringLiteral("Description ( Write some info about this credential)"),
                    {margin, descriptionTop - 17}, descriptionField_);
 

@@ -10,14 +10,8 @@
 TFrmDesc::TFrmDesc(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmDesc"), QStringLiteral("Edit description"), Border::FixedNoButtons, 253, 160,
                parent) {
-    editor_ = new QPlainTextEdit(this);
-    editor_->setObjectName(QStringLiteral("desc"));
-    editor_->setAccessibleName(QStringLiteral("Description"));
+    editor_ = credentials::addDescriptionMemo(this);
     editor_->setGeometry(4, 4, 244, 109);
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setTabChangesFocus(true);
 
     auto* bar = new ui::BottomPanel(this);
     bar->setGeometry(0, 119, 253, ui::BottomPanel::Height);

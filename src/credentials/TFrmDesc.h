@@ -5,9 +5,6 @@
 #include <optional>
 
 class QPlainTextEdit;
-namespace ui {
-class FlatButton;
-}  // namespace ui
 
 // "Edit description": edits a credential's description, modally.
 class TFrmDesc : public ui::Form {

@@ -10,14 +10,8 @@ TFrmShowDesc::TFrmShowDesc(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmShowDesc"), QStringLiteral("Show description"), Border::Sizeable, 430, 247,
                parent) {
     setDisablesMainWindow(true);
-    viewer_ = new QPlainTextEdit(this);
-    viewer_->setObjectName(QStringLiteral("desc"));
-    viewer_->setAccessibleName(QStringLiteral("Description"));
+    viewer_ = credentials::addDescriptionMemo(this);
     viewer_->setReadOnly(true);
-    viewer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    viewer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    viewer_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    viewer_->setTabChangesFocus(true);
 
     bottomBar_ = new ui::BottomPanel(this);
     okButton_ = ui::addBarButton(bottomBar_, {QStringLiteral("spok"), QStringLiteral("OK"), ui::ButtonPicture::Ok,
