@@ -27,7 +27,6 @@
 #include "ui/Guard.h"
 #include "ui/Process.h"
 
-#include <QCheckBox>
 
 namespace {
 
@@ -105,8 +104,8 @@ void wireDialogs(Forms& f) {
     f.main->treePanel()->setFolderDialog(f.addFolder);
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
     // The generator remembers whether it leaves out look-alikes.
-    f.addPwd->clookalike->setChecked(app::readLeaveOutLookAlikes());
-    QObject::connect(f.addPwd->clookalike, &QCheckBox::toggled, f.addPwd,
+    f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
+    QObject::connect(f.addPwd, &TFrmAddPwd::leaveOutLookAlikesChanged, f.addPwd,
                      [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
     QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &TFrmSet::importRequested, f.settings, [f] {

@@ -146,7 +146,7 @@ void TFrmMain::connectPanels() {
     connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
         if (keyIds.contains(getCurrentParentId())) showSafe();
     });
-    connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::Addnewentry1Click);
+    connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
     connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &TFrmMain::showBalloon);
     connectSearch();
 }

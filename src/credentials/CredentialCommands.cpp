@@ -25,10 +25,10 @@ void CredentialPanel::copyField(const std::function<QString(const QTreeWidgetIte
     if (const QTreeWidgetItem* row = selectedRow()) copySecret(field(row));
 }
 
-void CredentialPanel::Username1Click() { copyField(rowUser); }
-void CredentialPanel::Password1Click() { copyField(rowPassword); }
-void CredentialPanel::URL1Click() { copyField(rowUrl); }
-void CredentialPanel::Description1Click() { copyField(rowDescription); }
+void CredentialPanel::copyUser() { copyField(rowUser); }
+void CredentialPanel::copyPassword() { copyField(rowPassword); }
+void CredentialPanel::copyUrl() { copyField(rowUrl); }
+void CredentialPanel::copyDescription() { copyField(rowDescription); }
 
 // ---- edit ----------------------------------------------------------------------
 
@@ -58,45 +58,37 @@ void CredentialPanel::editField(const QString& caption, const QString& prompt,
     writeRow(row);
 }
 
-void CredentialPanel::Username2Click() {
+void CredentialPanel::editUser() {
     editField(QStringLiteral("Edit username"), QStringLiteral("Enter a new username :"), setRowUser);
 }
 
-void CredentialPanel::Password2Click() {
+void CredentialPanel::editPassword() {
     editField(QStringLiteral("Edit password"), QStringLiteral("Enter a new password :"),
               [this](QTreeWidgetItem* row, const QString& value) {
                   setRowPassword(row, value, passwordsHidden() ? hiddenMask : value);
               });
 }
 
-void CredentialPanel::WebsiteURL1Click() {
+void CredentialPanel::editUrl() {
     editField(QStringLiteral("Edit website URL"), QStringLiteral("Enter a new website URL :"), setRowUrl);
 }
 
-void CredentialPanel::Description2Click() {
+void CredentialPanel::editDescription() {
     const QTreeWidgetItem* selected = selectedRow();
-    TFrmDesc* window = descriptionEditor_;
-    if (!selected || !window) return;
+    if (!selected || !descriptionEditor_) return;
     const store::SessionTicket ticket;
     const QString dataId = rowDataId(selected);
-    window->setDescription(rowDescription(selected));
-    window->showModal();
-    if (window->canceled) return;
+    const std::optional<QString> edited = descriptionEditor_->edit(rowDescription(selected));
+    if (!edited) return;
     QTreeWidgetItem* row = rowAfterAsking(ticket, dataId);
     if (!row) return;
-    setRowDescription(row, window->description());
+    setRowDescription(row, *edited);
     writeRow(row);
 }
 
-void CredentialPanel::Showfulldescription1Click() {
+void CredentialPanel::showFullDescription() {
     const QTreeWidgetItem* row = selectedRow();
-    TFrmShowDesc* window = descriptionViewer_;
-    if (!row || !window) return;
-    window->setDescription(rowDescription(row));
-    window->centreOver(window_);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (row && descriptionViewer_) descriptionViewer_->showDescription(rowDescription(row), window_);
 }
 
 // ---- favourites and deletion -------------------------------------------------------
@@ -110,10 +102,10 @@ void CredentialPanel::setFavourites(bool favourite) {
     }
 }
 
-void CredentialPanel::Flagasfavorite1Click() { setFavourites(true); }
-void CredentialPanel::Unflagfavorite1Click() { setFavourites(false); }
+void CredentialPanel::flagFavourites() { setFavourites(true); }
+void CredentialPanel::unflagFavourites() { setFavourites(false); }
 
-void CredentialPanel::Deleteselectedlines1Click() {
+void CredentialPanel::deleteSelectedRows() {
     const store::SessionTicket ticket;
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Delete password row(s)"),

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 const QColor gridColour(220, 220, 220);
@@ -31,6 +32,19 @@ CredentialListView::CredentialListView(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
     setContextMenuPolicy(Qt::CustomContextMenu);
+    showScrollBarForRows();
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &CredentialListView::showScrollBarForRows);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &CredentialListView::showScrollBarForRows);
+    connect(model(), &QAbstractItemModel::modelReset, this, &CredentialListView::showScrollBarForRows);
+}
+
+// The base class empties its model after this part of the list is gone.
+CredentialListView::~CredentialListView() { disconnect(model(), nullptr, this, nullptr); }
+
+void CredentialListView::showScrollBarForRows() {
+    const bool empty = topLevelItemCount() == 0;
+    if (empty) horizontalScrollBar()->setValue(0);
+    setHorizontalScrollBarPolicy(empty ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void CredentialListView::showKeyFileColumn(bool shown) {

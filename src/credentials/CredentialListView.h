@@ -8,6 +8,7 @@ class CredentialListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit CredentialListView(QWidget* parent = nullptr);
+    ~CredentialListView() override;
 
     // Even rows white, odd rows a light grey: the colour follows the position,
     // so rows below a removed one change colour.
@@ -26,5 +27,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The columns are wider than the list's usual place; with no row there is
+    // nothing to scroll to, so the bar only comes with the rows.
+    void showScrollBarForRows();
     void drawGrid(QPainter* painter, const QRect& rowRect) const;
 };

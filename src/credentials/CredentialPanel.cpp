@@ -20,14 +20,14 @@ using namespace credentials;
 
 CredentialPanel::CredentialPanel(QWidget* window)
     : QObject(window), window_(window), lstpwd_(new CredentialListView) {
-    poplst_ = new QMenu(lstpwd_);
-    poplst_->setObjectName(QStringLiteral("poplst"));
+    menu_ = new QMenu(lstpwd_);
+    menu_->setObjectName(QStringLiteral("poplst"));
     buildMenu();
     buildSearch();
-    connect(poplst_, &QMenu::aboutToShow, this, [this] { ui::guarded([this] { poplstPopup(); }); });
+    connect(menu_, &QMenu::aboutToShow, this, [this] { ui::guarded([this] { showItemsForSelection(); }); });
     connect(lstpwd_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { poplst_->popup(lstpwd_->viewport()->mapToGlobal(pos)); });
-    ui::connectGuarded(lstpwd_, &CredentialListView::listDoubleClicked, this, [this] { lstpwdDblClick(); });
+            [this](const QPoint& pos) { menu_->popup(lstpwd_->viewport()->mapToGlobal(pos)); });
+    ui::connectGuarded(lstpwd_, &CredentialListView::listDoubleClicked, this, [this] { copySelectedPassword(); });
 }
 
 CredentialPanel::~CredentialPanel() = default;
@@ -38,66 +38,77 @@ QTreeWidget* CredentialPanel::lstpwd() const { return lstpwd_; }
 
 void CredentialPanel::buildMenu() {
     using P = CredentialPanel;
-    Addnewentry1 = addItem(poplst_, "Addnewentry1", "Add new entry", ui::img::AddDisc, &P::Addnewentry1Click);
-    N8 = addSeparator(poplst_, "N8");
+    items_.addEntry = addItem(menu_, "Addnewentry1", "Add new entry", ui::img::AddDisc, &P::addNewEntry);
+    addSeparator(menu_, "N8");
 
-    Copy1Menu = addSubmenu("Copy1", "Copy", ui::img::Copy, &Copy1);
-    Username1 = addItem(Copy1Menu, "Username1", "Username", ui::img::BlueArrow, &P::Username1Click);
-    Password1 = addItem(Copy1Menu, "Password1", "Password", ui::img::BlueArrow, &P::Password1Click);
-    URL1 = addItem(Copy1Menu, "URL1", "Website URL", ui::img::BlueArrow, &P::URL1Click);
-    N9 = addSeparator(Copy1Menu, "N9");
-    Description1 = addItem(Copy1Menu, "Description1", "Description", ui::img::GreenArrow, &P::Description1Click);
-    Showfulldescription1 = addItem(poplst_, "Showfulldescription1", "Show full description", ui::img::Note,
-                                   &P::Showfulldescription1Click);
-    N10 = addSeparator(poplst_, "N10");
+    buildCopySubmenu();
+    items_.showDescription = addItem(menu_, "Showfulldescription1", "Show full description", ui::img::Note,
+                                     &P::showFullDescription);
+    addSeparator(menu_, "N10");
 
-    ViewablePassword1 = addItem(poplst_, "ViewablePassword1", "Hide password", -1, &P::ViewablePassword1Click);
-    ViewablePassword1->setCheckable(true);
-    ViewablePassword1->setChecked(true);
-    N11 = addSeparator(poplst_, "N11");
+    items_.hidePasswords = addItem(menu_, "ViewablePassword1", "Hide password", -1, &P::applyPasswordMask);
+    items_.hidePasswords->setCheckable(true);
+    items_.hidePasswords->setChecked(true);
+    addSeparator(menu_, "N11");
 
-    Flagasfavorite1 = addItem(poplst_, "Flagasfavorite1", "Set selected favorite(s)", ui::img::StarOrange,
-                              &P::Flagasfavorite1Click);
-    Unflagfavorite1 = addItem(poplst_, "Unflagfavorite1", "Unflag selected favorite(s)", ui::img::StarGrey,
-                              &P::Unflagfavorite1Click);
-    N13 = addSeparator(poplst_, "N13");
+    items_.flagFavourite = addItem(menu_, "Flagasfavorite1", "Set selected favorite(s)", ui::img::StarOrange,
+                                   &P::flagFavourites);
+    items_.unflagFavourite = addItem(menu_, "Unflagfavorite1", "Unflag selected favorite(s)", ui::img::StarGrey,
+                                     &P::unflagFavourites);
+    addSeparator(menu_, "N13");
 
-    Editselectedline1Menu = addSubmenu("Editselectedline1", "Edit selected line", ui::img::RenameField,
-                                       &Editselectedline1);
-    Username2 = addItem(Editselectedline1Menu, "Username2", "Username", ui::img::BlueArrow, &P::Username2Click);
-    Password2 = addItem(Editselectedline1Menu, "Password2", "Password", ui::img::BlueArrow, &P::Password2Click);
-    WebsiteURL1 = addItem(Editselectedline1Menu, "WebsiteURL1", "Website URL", ui::img::BlueArrow,
-                          &P::WebsiteURL1Click);
-    N14 = addSeparator(Editselectedline1Menu, "N14");
-    Description2 = addItem(Editselectedline1Menu, "Description2", "Description", ui::img::GreenArrow,
-                           &P::Description2Click);
-    Deleteselectedlines1 = addItem(poplst_, "Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross,
-                                   &P::Deleteselectedlines1Click);
-    N12 = addSeparator(poplst_, "N12");
+    buildEditSubmenu();
+    items_.deleteRows = addItem(menu_, "Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross,
+                                &P::deleteSelectedRows);
+    addSeparator(menu_, "N12");
 
-    Importfromfilekfd1 = addItem(poplst_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
-                                 &P::Importfromfilekfd1Click);
-    Exporttofilekfd1 = addItem(poplst_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,
-                               &P::Exporttofilekfd1Click);
+    items_.importFile = addItem(menu_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
+                                &P::importExchangeFile);
+    items_.exportFile = addItem(menu_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,
+                                &P::exportExchangeFile);
+    addSeparator(menu_, "N15");
+    items_.editEntry = addItem(menu_, "Editentry1", "Edit entry", ui::img::RenameField, &P::editEntry);
+    items_.openAddress = addItem(menu_, "Openaddress1", "Open address", ui::img::BlueArrow, &P::openAddress);
+    bindShortcuts();
+}
 
-    bindShortcut(Password1, QKeySequence(Qt::CTRL | Qt::Key_C));
-    bindShortcut(ViewablePassword1, QKeySequence(Qt::Key_F1));
-    bindShortcut(Flagasfavorite1, QKeySequence(Qt::CTRL | Qt::Key_D));
-    bindShortcut(Unflagfavorite1, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    bindShortcut(Deleteselectedlines1, QKeySequence(Qt::Key_Delete));
+void CredentialPanel::buildCopySubmenu() {
+    using P = CredentialPanel;
+    QMenu* copy = addSubmenu("Copy1", "Copy", ui::img::Copy);
+    items_.copySubmenu = copy->menuAction();
+    addItem(copy, "Username1", "Username", ui::img::BlueArrow, &P::copyUser);
+    QAction* copyPasswordItem = addItem(copy, "Password1", "Password", ui::img::BlueArrow, &P::copyPassword);
+    addItem(copy, "URL1", "Website URL", ui::img::BlueArrow, &P::copyUrl);
+    addSeparator(copy, "N9");
+    addItem(copy, "Description1", "Description", ui::img::GreenArrow, &P::copyDescription);
+    bindShortcut(copyPasswordItem, QKeySequence(Qt::CTRL | Qt::Key_C));
+}
 
-    N15 = addSeparator(poplst_, "N15");
-    Editentry1 = addItem(poplst_, "Editentry1", "Edit entry", ui::img::RenameField, &P::Editentry1Click);
-    Openaddress1 = addItem(poplst_, "Openaddress1", "Open address", ui::img::BlueArrow, &P::Openaddress1Click);
-    bindShortcut(Editentry1, QKeySequence(Qt::CTRL | Qt::Key_E));
-    bindShortcut(Openaddress1, QKeySequence(Qt::CTRL | Qt::Key_U));
+void CredentialPanel::buildEditSubmenu() {
+    using P = CredentialPanel;
+    QMenu* edit = addSubmenu("Editselectedline1", "Edit selected line", ui::img::RenameField);
+    items_.editSubmenu = edit->menuAction();
+    addItem(edit, "Username2", "Username", ui::img::BlueArrow, &P::editUser);
+    addItem(edit, "Password2", "Password", ui::img::BlueArrow, &P::editPassword);
+    addItem(edit, "WebsiteURL1", "Website URL", ui::img::BlueArrow, &P::editUrl);
+    addSeparator(edit, "N14");
+    addItem(edit, "Description2", "Description", ui::img::GreenArrow, &P::editDescription);
+}
+
+void CredentialPanel::bindShortcuts() {
+    bindShortcut(items_.hidePasswords, QKeySequence(Qt::Key_F1));
+    bindShortcut(items_.flagFavourite, QKeySequence(Qt::CTRL | Qt::Key_D));
+    bindShortcut(items_.unflagFavourite, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    bindShortcut(items_.deleteRows, QKeySequence(Qt::Key_Delete));
+    bindShortcut(items_.editEntry, QKeySequence(Qt::CTRL | Qt::Key_E));
+    bindShortcut(items_.openAddress, QKeySequence(Qt::CTRL | Qt::Key_U));
 
     // Enter copies the password, as a double click does.
-    copyOnEnter = new QAction(lstpwd_);
+    auto* copyOnEnter = new QAction(lstpwd_);
     copyOnEnter->setObjectName(QStringLiteral("copyOnEnter"));
     copyOnEnter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     copyOnEnter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [this] { lstpwdDblClick(); });
+    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [this] { copySelectedPassword(); });
     lstpwd_->addAction(copyOnEnter);
 }
 
@@ -110,17 +121,16 @@ QAction* CredentialPanel::addItem(QMenu* menu, const char* name, const char* cap
     return item;
 }
 
-QAction* CredentialPanel::addSeparator(QMenu* menu, const char* name) {
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
+void CredentialPanel::addSeparator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
 
-QMenu* CredentialPanel::addSubmenu(const char* name, const char* caption, int picture, QAction** item) {
-    QMenu* submenu = poplst_->addMenu(ui::img16Icon(picture), QString::fromLatin1(caption));
+// The submenu's own item carries the name; the submenu is that name with
+// "Menu" after it.
+QMenu* CredentialPanel::addSubmenu(const char* name, const char* caption, int picture) {
+    QMenu* submenu = menu_->addMenu(ui::img16Icon(picture), QString::fromLatin1(caption));
     submenu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
-    *item = submenu->menuAction();
-    (*item)->setObjectName(QString::fromLatin1(name));
+    submenu->menuAction()->setObjectName(QString::fromLatin1(name));
     return submenu;
 }
 
@@ -138,18 +148,15 @@ void CredentialPanel::bindShortcut(QAction* item, const QKeySequence& keys) {
     lstpwd_->addAction(twin);
 }
 
-void CredentialPanel::poplstPopup() {
+void CredentialPanel::showItemsForSelection() {
     const QTreeWidgetItem* row = selectedRow();
     const bool selected = row != nullptr;
     const bool grey = selected && rowImage(row) == ui::img::StarGrey;
-    Copy1->setVisible(selected);
-    Flagasfavorite1->setVisible(selected && grey);
-    Unflagfavorite1->setVisible(selected && !grey);
-    Editselectedline1->setVisible(selected);
-    Deleteselectedlines1->setVisible(selected);
-    Showfulldescription1->setVisible(selected);
-    Editentry1->setVisible(selected);
-    Openaddress1->setVisible(selected);
+    for (QAction* item : {items_.copySubmenu, items_.editSubmenu, items_.deleteRows, items_.showDescription,
+                          items_.editEntry, items_.openAddress})
+        item->setVisible(selected);
+    items_.flagFavourite->setVisible(selected && grey);
+    items_.unflagFavourite->setVisible(selected && !grey);
     setMenuItemsForResults();
 }
 
@@ -173,7 +180,7 @@ QTreeWidgetItem* CredentialPanel::selectedRow() const {
     return lstpwd_->topLevelItem(first->row());
 }
 
-bool CredentialPanel::passwordsHidden() const { return ViewablePassword1->isChecked(); }
+bool CredentialPanel::passwordsHidden() const { return items_.hidePasswords->isChecked(); }
 
 void CredentialPanel::appendCredential(const RowFields& fields) {
     lstpwd_->addTopLevelItem(makeRow(fields, passwordsHidden()));
@@ -224,7 +231,7 @@ void CredentialPanel::listPwdEntries(const QString& keyId) {
 
 // ---- list handlers ---------------------------------------------------------------
 
-void CredentialPanel::ViewablePassword1Click() {
+void CredentialPanel::applyPasswordMask() {
     const bool hidden = passwordsHidden();
     for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = lstpwd_->topLevelItem(i);
@@ -232,7 +239,7 @@ void CredentialPanel::ViewablePassword1Click() {
     }
 }
 
-void CredentialPanel::lstpwdDblClick() {
+void CredentialPanel::copySelectedPassword() {
     const QTreeWidgetItem* row = selectedRow();
     if (!row) return;
     copySecret(rowPassword(row));
@@ -240,7 +247,7 @@ void CredentialPanel::lstpwdDblClick() {
                           QStringLiteral("Password successfully copied to the clipboard !"));
 }
 
-void CredentialPanel::Addnewentry1Click() {
+void CredentialPanel::addNewEntry() {
     if (!addDialog_) return;
     const store::SessionTicket ticket;
     const QString keyId = targetKeyId();

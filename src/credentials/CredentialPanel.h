@@ -28,8 +28,7 @@ class SessionTicket;
 }  // namespace store
 
 // The credential list of the main window: filling, masks, the list menu's
-// commands and the exchange file. Handlers keep the names the list menu's
-// items give them.
+// commands and the exchange file.
 class CredentialPanel : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +62,6 @@ public:
     bool passwordsHidden() const;
 
     QTreeWidget* lstpwd() const;
-    QMenu* poplst() const { return poplst_; }
 
     // ---- search across the account (SearchCommands.cpp) ----
     // The search field above the list; the window places it.
@@ -85,60 +83,9 @@ public:
     QTreeWidgetItem* selectedRow() const;
     QList<QTreeWidgetItem*> selectedRows() const;
 
-    // Handlers (list menu, double click, shortcuts).
-    void poplstPopup();
-    void lstpwdDblClick();
-    void ViewablePassword1Click();
-    void Addnewentry1Click();
-    void Username1Click();
-    void Password1Click();
-    void URL1Click();
-    void Description1Click();
-    void Showfulldescription1Click();
-    void Flagasfavorite1Click();
-    void Unflagfavorite1Click();
-    void Username2Click();
-    void Password2Click();
-    void WebsiteURL1Click();
-    void Description2Click();
-    void Deleteselectedlines1Click();
-    void Importfromfilekfd1Click();
-    void Exporttofilekfd1Click();
-    void Editentry1Click();
-    void Openaddress1Click();
-
-    // The list menu, in display order.
-    QAction* Addnewentry1 = nullptr;
-    QAction* N8 = nullptr;
-    QMenu* Copy1Menu = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Username1 = nullptr;
-    QAction* Password1 = nullptr;
-    QAction* URL1 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* Description1 = nullptr;
-    QAction* Showfulldescription1 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* ViewablePassword1 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* Flagasfavorite1 = nullptr;
-    QAction* Unflagfavorite1 = nullptr;
-    QAction* N13 = nullptr;
-    QMenu* Editselectedline1Menu = nullptr;
-    QAction* Editselectedline1 = nullptr;
-    QAction* Username2 = nullptr;
-    QAction* Password2 = nullptr;
-    QAction* WebsiteURL1 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* Description2 = nullptr;
-    QAction* Deleteselectedlines1 = nullptr;
-    QAction* N12 = nullptr;
-    QAction* Importfromfilekfd1 = nullptr;
-    QAction* Exporttofilekfd1 = nullptr;
-    QAction* N15 = nullptr;
-    QAction* Editentry1 = nullptr;
-    QAction* Openaddress1 = nullptr;
-    QAction* copyOnEnter = nullptr;
+    // "Add new entry": the credential dialog for the open key file, or in a
+    // result list for the selected row's.
+    void addNewEntry();
 
 signals:
     void balloonRequested(const QString& title, const QString& text);
@@ -146,13 +93,54 @@ signals:
     void listShown(bool shown);
 
 private:
+    // The list menu's items that change with the selection or the view.
+    struct MenuItems {
+        QAction* addEntry = nullptr;
+        QAction* copySubmenu = nullptr;
+        QAction* showDescription = nullptr;
+        QAction* hidePasswords = nullptr;
+        QAction* flagFavourite = nullptr;
+        QAction* unflagFavourite = nullptr;
+        QAction* editSubmenu = nullptr;
+        QAction* deleteRows = nullptr;
+        QAction* importFile = nullptr;
+        QAction* exportFile = nullptr;
+        QAction* editEntry = nullptr;
+        QAction* openAddress = nullptr;
+    };
+
     void buildMenu();
+    void buildCopySubmenu();
+    void buildEditSubmenu();
+    void bindShortcuts();
+    void showItemsForSelection();
+
+    // The list menu's commands, and what a double click or Enter does.
+    void copySelectedPassword();
+    void applyPasswordMask();
+    void copyUser();
+    void copyPassword();
+    void copyUrl();
+    void copyDescription();
+    void showFullDescription();
+    void flagFavourites();
+    void unflagFavourites();
+    void editUser();
+    void editPassword();
+    void editUrl();
+    void editDescription();
+    void deleteSelectedRows();
+    void importExchangeFile();
+    void exportExchangeFile();
+    void editEntry();
+    void openAddress();
+
     QTreeWidgetItem* rowWithId(const QString& dataId) const;
     QTreeWidgetItem* rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const;
     QAction* addItem(QMenu* menu, const char* name, const char* caption, int picture,
                      void (CredentialPanel::*handler)());
-    QAction* addSeparator(QMenu* menu, const char* name);
-    QMenu* addSubmenu(const char* name, const char* caption, int picture, QAction** item);
+    void addSeparator(QMenu* menu, const char* name);
+    QMenu* addSubmenu(const char* name, const char* caption, int picture);
     void bindShortcut(QAction* item, const QKeySequence& keys);
     void copyField(const std::function<QString(const QTreeWidgetItem*)>& field);
     void editField(const QString& caption, const QString& prompt,
@@ -180,7 +168,8 @@ private:
     std::function<bool()> beforeImport_;
     QString keyId_;
     CredentialListView* lstpwd_;
-    QMenu* poplst_ = nullptr;
+    QMenu* menu_ = nullptr;
+    MenuItems items_;
 
     QLineEdit* search_ = nullptr;
     std::function<QHash<QString, QString>()> keyFilePaths_;

@@ -15,7 +15,7 @@
 
 using namespace credentials;
 
-void CredentialPanel::Editentry1Click() {
+void CredentialPanel::editEntry() {
     const QTreeWidgetItem* selected = selectedRow();
     if (!selected || !addDialog_) return;
     const store::SessionTicket ticket;
@@ -36,7 +36,7 @@ void CredentialPanel::Editentry1Click() {
     });
 }
 
-void CredentialPanel::Openaddress1Click() {
+void CredentialPanel::openAddress() {
     const QTreeWidgetItem* row = selectedRow();
     if (!row) return;
     const BrowserAddress address = browserAddress(rowUrl(row));

@@ -41,7 +41,7 @@ void refuseFile() {
 }  // namespace
 
 // The list a chooser was opened over is gone if the session ended meanwhile.
-void CredentialPanel::Exporttofilekfd1Click() {
+void CredentialPanel::exportExchangeFile() {
     const store::SessionTicket ticket;
     const QString keyId = targetKeyId();
     if (showingResults() && keyId.isEmpty()) return;
@@ -55,7 +55,7 @@ void CredentialPanel::Exporttofilekfd1Click() {
         genpwdfile(withExchangeExtension(*name));
 }
 
-void CredentialPanel::Importfromfilekfd1Click() {
+void CredentialPanel::importExchangeFile() {
     const store::SessionTicket ticket;
     if (targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();

@@ -4,6 +4,17 @@
 
 namespace credentials {
 
+QPlainTextEdit* addDescriptionMemo(QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QStringLiteral("desc"));
+    memo->setAccessibleName(QStringLiteral("Description"));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
 QString memoText(const QPlainTextEdit* memo) {
     return memo->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }

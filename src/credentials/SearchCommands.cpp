@@ -143,5 +143,5 @@ QString CredentialPanel::targetKeyId() const {
 
 void CredentialPanel::setMenuItemsForResults() {
     const bool enabled = !showingResults() || selectedRow() != nullptr;
-    for (QAction* item : {Addnewentry1, Importfromfilekfd1, Exporttofilekfd1}) item->setEnabled(enabled);
+    for (QAction* item : {items_.addEntry, items_.importFile, items_.exportFile}) item->setEnabled(enabled);
 }

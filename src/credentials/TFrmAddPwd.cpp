@@ -10,250 +10,271 @@
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
+#include "ui/LabelledField.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <algorithm>
 
 namespace {
 // Room for the look-alike option in the generator panel, and for the
 // strength line under the password field.
 constexpr int optionRow = 18;
 constexpr int strengthRow = 20;
+
+constexpr int clientWidth = 315;
+constexpr int margin = 8;
+constexpr int panelWidth = clientWidth - 2 * margin;
+constexpr int generatorHeight = 131 + optionRow;
+constexpr int descriptionTop = 162 + optionRow;
+constexpr int fieldsTop = 226 + optionRow;
+constexpr int bottomTop = 306 + optionRow + strengthRow;
+// Gap between a field and the paste button on its right.
+constexpr int pasteGap = 6;
 }  // namespace
 
 TFrmAddPwd::TFrmAddPwd(QWidget* parent)
-    : ui::Form(QStringLiteral("TFrmAddPwd"), QStringLiteral("Add Credentials"), Border::FixedCloseOnly, 315,
-               347 + optionRow + strengthRow, parent) {
+    : ui::Form(QStringLiteral("TFrmAddPwd"), QStringLiteral("Add Credentials"), Border::FixedCloseOnly, clientWidth,
+               bottomTop + ui::BottomPanel::Height, parent) {
     setDisablesMainWindow(true);
     buildGenerator();
-    buildFields();
-    buildBottom();
-    fitToFont();
-    setTabOrder(desc, edtuser);
-    setTabOrder(edtuser, edtpwd);
-    setTabOrder(edtpwd, edturl);
-    setTabOrder(edturl, cnum);
-    setTabOrder(cnum, splen);
-    setTabOrder(splen, clower);
-    setTabOrder(clower, cupper);
-    setTabOrder(cupper, csymb);
-    setTabOrder(csymb, clookalike);
+    buildCredentialFields();
+    buildBottomBar();
+    setTabOrders();
+    setKeyButtons(submitButton_, cancelButton_);
     FormResize();
 }
 
+// The generator's captions sit in a column layout, so that a wider face
+// widens the panel's rows instead of running under the length field.
 void TFrmAddPwd::buildGenerator() {
-    genbox = new QFrame(this);
-    genbox->setObjectName(QStringLiteral("genbox"));
-    genbox->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-    genbox->setGeometry(8, 8, 299, 131 + optionRow);
+    generatorPanel_ = new QFrame(this);
+    generatorPanel_->setObjectName(QStringLiteral("genbox"));
+    generatorPanel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    generatorPanel_->setGeometry(margin, margin, panelWidth, generatorHeight);
 
-    Label3 = new QLabel(QStringLiteral("Password length : "), genbox);
-    Label3->move(8, 8);
-    splen = new QSpinBox(genbox);
-    splen->setObjectName(QStringLiteral("splen"));
-    splen->setGeometry(103, 5, 98, 22);
-    splen->setRange(credentials::MinPasswordLength, credentials::MaxPasswordLength);
-    splen->setValue(10);
-    splen->setAccessibleName(QStringLiteral("Password length"));
-    Label3->setBuddy(splen);
+    auto* stripe = new QLabel(generatorPanel_);
+    stripe->setObjectName(QStringLiteral("ImgPwd"));
+    stripe->setGeometry(panelWidth - 23 - 2, 2, 23, generatorHeight - 4);
+    stripe->setPixmap(ui::generatorStrip(stripe->size()));
 
-    cnum = addClass("cnum", "Include numbers (0 - 9)", 32, true);
-    clower = addClass("clower", "Include lowercase chars (a - z)", 49, false);
-    cupper = addClass("cupper", "Include uppercase chars (A - Z)", 66, false);
-    csymb = addClass("csymb", "Include symboles (@ # $ * % ; ? ! \u00A7 )", 84, false);
-    clookalike = addClass("clookalike", "Leave out look-alikes ( l 1 I | O 0 o )", 101, false);
+    auto* rows = new QVBoxLayout(generatorPanel_);
+    rows->setContentsMargins(margin, 5, panelWidth - stripe->x() + 4, 4);
+    rows->setSpacing(0);
 
-    spgen = new ui::FlatButton(QStringLiteral("spgen"), QStringLiteral("Generate"), ui::ButtonPicture::Generate,
-                               genbox);
-    spgen->setGeometry(103, 105 + optionRow, 97, 22);
-    ui::connectGuarded(spgen, &QToolButton::clicked, this, [this] { spgenClick(); });
+    lengthField_ = new QSpinBox(generatorPanel_);
+    lengthField_->setObjectName(QStringLiteral("splen"));
+    lengthField_->setFixedSize(98, 22);
+    lengthField_->setRange(credentials::MinPasswordLength, credentials::MaxPasswordLength);
+    lengthField_->setValue(10);
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->setSpacing(4);
+    lengthRow->addWidget(ui::addCaption(generatorPanel_, QStringLiteral("Password length : "), {}, lengthField_));
+    lengthRow->addWidget(lengthField_);
+    lengthRow->addStretch();
+    rows->addLayout(lengthRow);
+    rows->addSpacing(5);
 
-    ImgPwd = new QLabel(genbox);
-    ImgPwd->setObjectName(QStringLiteral("ImgPwd"));
-    ImgPwd->setGeometry(genbox->width() - 23 - 2, 2, 23, 127 + optionRow);
-    ImgPwd->setPixmap(ui::generatorStrip(ImgPwd->size()));
+    digitsOption_ = addCharacterClass(QStringLiteral("cnum"), QStringLiteral("Include numbers (0 - 9)"), true);
+    lowerCaseOption_ =
+        addCharacterClass(QStringLiteral("clower"), QStringLiteral("Include lowercase chars (a - z)"), false);
+    upperCaseOption_ =
+        addCharacterClass(QStringLiteral("cupper"), QStringLiteral("Include uppercase chars (A - Z)"), false);
+    symbolsOption_ = addCharacterClass(QStringLiteral("csymb"),
+                                       QStringLiteral("Include symboles (@ # $ * % ; ? ! \u00A7 )"), false);
+    leaveOutLookAlikesOption_ = addCharacterClass(QStringLiteral("clookalike"),
+                                                  QStringLiteral("Leave out look-alikes ( l 1 I | O 0 o )"), false);
+    connect(leaveOutLookAlikesOption_, &QCheckBox::toggled, this, &TFrmAddPwd::leaveOutLookAlikesChanged);
+    rows->addStretch();
+
+    // Not in the layout: FormResize keeps it centred across the whole
+    // panel, the stripe included.
+    generateButton_ = ui::addBarButton(
+        generatorPanel_, {QStringLiteral("spgen"), QStringLiteral("Generate"), ui::ButtonPicture::Generate,
+                          {103, 105 + optionRow, 97, 22}},
+        this, [this] { generatePassword(); });
 }
 
-QCheckBox* TFrmAddPwd::addClass(const char* name, const char* caption, int top, bool checked) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), genbox);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(8, top, 217, 17);
+QCheckBox* TFrmAddPwd::addCharacterClass(const QString& objectName, const QString& caption, bool checked) {
+    auto* box = new QCheckBox(caption, generatorPanel_);
+    box->setObjectName(objectName);
+    box->setFixedHeight(17);
     box->setChecked(checked);
+    generatorPanel_->layout()->addWidget(box);
     return box;
 }
 
-void TFrmAddPwd::buildFields() {
-    Label5 = new QLabel(QStringLiteral("Description ( Write some info about this credential)"), this);
-    Label5->move(8, 145 + optionRow);
-    desc = new QPlainTextEdit(this);
-    desc->setObjectName(QStringLiteral("desc"));
-    desc->setAccessibleName(QStringLiteral("Description"));
-    desc->setGeometry(8, 162 + optionRow, 299, 58);
-    desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setLineWrapMode(QPlainTextEdit::NoWrap);
-    desc->setTabChangesFocus(true);
-    Label5->setBuddy(desc);
+// The three one-line fields share a grid: the caption column is as wide as
+// the widest caption in the running face, so none is covered by its field.
+void TFrmAddPwd::buildCredentialFields() {
+    descriptionField_ = credentials::addDescriptionMemo(this);
+    descriptionField_->setGeometry(margin, descriptionTop, panelWidth, 58);
+    ui::addCaption(this, QStringLiteral("Description ( Write some info about this credential)"),
+                   {margin, descriptionTop - 17}, descriptionField_);
 
-    constexpr int userTop = 226 + optionRow;
-    constexpr int passwordTop = 253 + optionRow;
-    constexpr int urlTop = 280 + optionRow + strengthRow;
-    edtuser = addField("edtuser", "Username :", userTop, &Label4);
-    SpeedButton1 = addPasteButton("SpeedButton1", userTop, edtuser);
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    edtpwd = addField("edtpwd", "Password : ", passwordTop, &Label2);
-    sppaste = addPasteButton("sppaste", passwordTop, edtpwd);
-    ui::connectGuarded(sppaste, &QToolButton::clicked, this, [this] { sppasteClick(); });
-    edturl = addField("edturl", "Site URL :", urlTop, &Label1);
-    SpeedButton2 = addPasteButton("SpeedButton2", urlTop, edturl);
-    ui::connectGuarded(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    auto* fieldsArea = new QWidget(this);
+    fieldsArea->setGeometry(margin, fieldsTop, panelWidth, bottomTop - fieldsTop - 4);
+    auto* grid = new QGridLayout(fieldsArea);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(pasteGap);
+    grid->setVerticalSpacing(5);
+    grid->setColumnStretch(1, 1);
 
-    lblstrength = new QLabel(this);
-    lblstrength->setObjectName(QStringLiteral("lblstrength"));
-    lblstrength->setGeometry(70, passwordTop + 23, 130, 16);
-    strengthBar = new StrengthBar(this);
-    strengthBar->setGeometry(204, passwordTop + 27, 69, 8);
-    connect(edtpwd, &QLineEdit::textChanged, this, [this] { updateStrength(); });
+    userField_ = addCredentialField(grid, 0, QStringLiteral("edtuser"), QStringLiteral("Username :"));
+    pasteUserButton_ = addPasteButton(grid, 0, QStringLiteral("SpeedButton1"), userField_);
+    passwordField_ = addCredentialField(grid, 1, QStringLiteral("edtpwd"), QStringLiteral("Password : "));
+    pastePasswordButton_ = addPasteButton(grid, 1, QStringLiteral("sppaste"), passwordField_);
+    urlField_ = addCredentialField(grid, 3, QStringLiteral("edturl"), QStringLiteral("Site URL :"));
+    pasteUrlButton_ = addPasteButton(grid, 3, QStringLiteral("SpeedButton2"), urlField_);
+
+    strengthLine_ = new QLabel(fieldsArea);
+    strengthLine_->setObjectName(QStringLiteral("lblstrength"));
+    strengthBar_ = new StrengthBar(fieldsArea);
+    strengthBar_->setObjectName(QStringLiteral("strengthBar"));
+    strengthBar_->setFixedSize(69, 8);
+    // The bar sits under the caption, which leaves the words the width of
+    // the field and its paste button: "very strong" is the longest line.
+    grid->addWidget(strengthBar_, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(strengthLine_, 2, 1, 1, 2);
+    connect(passwordField_, &QLineEdit::textChanged, this, [this] { updateStrength(); });
 }
+
+QLineEdit* TFrmAddPwd::addCredentialField(QGridLayout* grid, int row, const QString& objectName,
+                                          const QString& caption) {
+    QWidget* area = grid->parentWidget();
+    auto* field = new QLineEdit(area);
+    field->setObjectName(objectName);
+    field->setFixedHeight(21);
+    grid->addWidget(ui::addCaption(area, caption, {}, field), row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+// Each paste button replaces the whole field; no text on the clipboard
+// empties it.
+ui::FlatButton* TFrmAddPwd::addPasteButton(QGridLayout* grid, int row, const QString& objectName, QLineEdit* field) {
+    auto* button = ui::addBarButton(grid->parentWidget(), {objectName, QString(), ui::ButtonPicture::Paste, {}}, this,
+                                    [field] { field->setText(QApplication::clipboard()->text()); });
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAccessibleName(QStringLiteral("Paste into ") + field->accessibleName());
+    button->setToolTip(QStringLiteral("Paste"));
+    button->setFixedSize(28, 22);
+    grid->addWidget(button, row, 2);
+    return button;
+}
+
+void TFrmAddPwd::buildBottomBar() {
+    auto* bar = new ui::BottomPanel(this);
+    bar->setGeometry(0, bottomTop, clientWidth, ui::BottomPanel::Height);
+    cancelButton_ = ui::addBarButton(
+        bar, {QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {153, 8, 73, 27}}, this,
+        [this] { cancel(); });
+    submitButton_ = ui::addBarButton(
+        bar, {QStringLiteral("splog"), QStringLiteral("Add"), ui::ButtonPicture::Add, {232, 8, 73, 27}}, this,
+        [this] { submit(); });
+}
+
+// A person fills the user name first and reaches the generator from the
+// password it fills; the description and the buttons come last.
+void TFrmAddPwd::setTabOrders() {
+    QWidget* previous = nullptr;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             userField_, pasteUserButton_, passwordField_, pastePasswordButton_, lengthField_, digitsOption_,
+             lowerCaseOption_, upperCaseOption_, symbolsOption_, leaveOutLookAlikesOption_, generateButton_, urlField_,
+             pasteUrlButton_, descriptionField_, cancelButton_, submitButton_}) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TFrmAddPwd::setLeaveOutLookAlikes(bool leaveOut) { leaveOutLookAlikesOption_->setChecked(leaveOut); }
 
 // A password just generated is measured exactly; once edited, or typed, it
 // is estimated from the kinds of characters it holds.
 void TFrmAddPwd::updateStrength() {
-    const QString password = edtpwd->text();
+    const QString password = passwordField_->text();
     const credentials::PasswordStrength strength =
         !password.isEmpty() && password == generated_ ? credentials::generatedStrength(int(password.size()), generatedAlphabetSize_)
                                                       : credentials::typedStrength(password);
-    lblstrength->setText(credentials::strengthLine(strength));
-    QPalette colours = lblstrength->palette();
+    strengthLine_->setText(credentials::strengthLine(strength));
+    QPalette colours = strengthLine_->palette();
     colours.setColor(QPalette::WindowText, StrengthBar::colourOf(strength.level));
-    lblstrength->setPalette(colours);
-    strengthBar->setStrength(strength);
-}
-
-QLineEdit* TFrmAddPwd::addField(const char* name, const char* caption, int top, QLabel** label) {
-    *label = new QLabel(QString::fromLatin1(caption), this);
-    (*label)->move(8, top + 3);
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(70, top, 203, 21);
-    edit->setAccessibleName(QString::fromLatin1(caption).remove(u':').trimmed());
-    (*label)->setBuddy(edit);
-    return edit;
-}
-
-ui::FlatButton* TFrmAddPwd::addPasteButton(const char* name, int top, QLineEdit* field) {
-    auto* button = new ui::FlatButton(QString::fromLatin1(name), QString(), ui::ButtonPicture::Paste, this);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setAccessibleName(QStringLiteral("Paste into ") + field->accessibleName());
-    button->setToolTip(QStringLiteral("Paste"));
-    button->setGeometry(279, top, 28, 22);
-    return button;
-}
-
-// The places are those of an 8-point face; a wider face moves the edits
-// right of their captions instead of covering them.
-void TFrmAddPwd::fitToFont() {
-    constexpr int gap = 4;
-    const int boxWidth = ImgPwd->x() - gap - 8;
-    for (QCheckBox* box : {cnum, clower, cupper, csymb, clookalike}) box->resize(std::max(217, boxWidth), box->height());
-    const int spinLeft = std::max(splen->x(), 8 + Label3->sizeHint().width() + gap);
-    splen->move(spinLeft, splen->y());
-
-    const int captionWidth = std::max({Label4->sizeHint().width(), Label2->sizeHint().width(),
-                                       Label1->sizeHint().width()});
-    const int editLeft = std::max(edtuser->x(), 8 + captionWidth + gap);
-    const int editRight = edtuser->geometry().right();
-    for (QLineEdit* edit : {edtuser, edtpwd, edturl})
-        edit->setGeometry(editLeft, edit->y(), editRight - editLeft + 1, edit->height());
-}
-
-void TFrmAddPwd::buildBottom() {
-    pbottom = new ui::BottomPanel(this);
-    pbottom->setGeometry(0, 306 + optionRow + strengthRow, 315, ui::BottomPanel::Height);
-    spcancel = new ui::FlatButton(QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel,
-                                  pbottom);
-    spcancel->setGeometry(153, 8, 73, 27);
-    splog = new ui::FlatButton(QStringLiteral("splog"), QStringLiteral("Add"), ui::ButtonPicture::Add, pbottom);
-    splog->setGeometry(232, 8, 73, 27);
-    ui::connectGuarded(spcancel, &QToolButton::clicked, this, [this] { spcancelClick(); });
-    ui::connectGuarded(splog, &QToolButton::clicked, this, [this] { splogClick(); });
+    strengthLine_->setPalette(colours);
+    strengthBar_->setStrength(strength);
 }
 
 void TFrmAddPwd::FormShow() {
-    edtuser->clear();
-    edtpwd->clear();
-    edturl->clear();
-    desc->clear();
+    userField_->clear();
+    passwordField_->clear();
+    urlField_->clear();
+    descriptionField_->clear();
+    userField_->setFocus();
 }
 
-void TFrmAddPwd::FormResize() { spgen->move(ui::centredLeft(genbox->width(), spgen->width()), spgen->y()); }
+void TFrmAddPwd::FormResize() {
+    generateButton_->move(ui::centredLeft(generatorPanel_->width(), generateButton_->width()), generateButton_->y());
+}
 
-void TFrmAddPwd::spgenClick() {
+void TFrmAddPwd::generatePassword() {
     const QString alphabet = credentials::generatorAlphabet(
-        {cnum->isChecked(), clower->isChecked(), cupper->isChecked(), csymb->isChecked(), clookalike->isChecked()});
+        {digitsOption_->isChecked(), lowerCaseOption_->isChecked(), upperCaseOption_->isChecked(),
+         symbolsOption_->isChecked(), leaveOutLookAlikesOption_->isChecked()});
     if (alphabet.isEmpty()) {
         ui::showMessage(QStringLiteral("Chose some chars"), QStringLiteral("You need to choose at least one option above !"),
                         ui::Icon::Information);
         return;
     }
-    generated_ = store::randomText(alphabet, credentials::generatorLength(splen->text()));
+    generated_ = store::randomText(alphabet, credentials::generatorLength(lengthField_->text()));
     generatedAlphabetSize_ = int(alphabet.size());
-    edtpwd->setText(generated_);
+    passwordField_->setText(generated_);
 }
-
-// Each paste button replaces the whole field; no text on the clipboard
-// empties it.
-void TFrmAddPwd::SpeedButton1Click() { edtuser->setText(QApplication::clipboard()->text()); }
-void TFrmAddPwd::sppasteClick() { edtpwd->setText(QApplication::clipboard()->text()); }
-void TFrmAddPwd::SpeedButton2Click() { edturl->setText(QApplication::clipboard()->text()); }
 
 void TFrmAddPwd::startNew(const QWidget* owner, std::function<void(const NewCredential&)> add) {
     setWindowTitle(QStringLiteral("Add Credentials"));
-    splog->setText(QStringLiteral("Add"));
+    submitButton_->setText(QStringLiteral("Add"));
     start(owner, std::move(add));
 }
 
 void TFrmAddPwd::startEdit(const QWidget* owner, const NewCredential& current,
                            std::function<void(const NewCredential&)> apply) {
     setWindowTitle(QStringLiteral("Edit Credentials"));
-    splog->setText(QStringLiteral("Apply"));
+    submitButton_->setText(QStringLiteral("Apply"));
     start(owner, std::move(apply));
     // After the showing, which empties the fields.
-    edtuser->setText(current.user);
-    edtpwd->setText(current.password);
-    edturl->setText(current.url);
-    credentials::setMemoText(desc, current.description);
+    userField_->setText(current.user);
+    passwordField_->setText(current.password);
+    urlField_->setText(current.url);
+    credentials::setMemoText(descriptionField_, current.description);
 }
 
 void TFrmAddPwd::start(const QWidget* owner, std::function<void(const NewCredential&)> done) {
-    add_ = std::move(done);
+    onSubmit_ = std::move(done);
     centreOver(owner);
     show();
     raise();
     activateWindow();
 }
 
-void TFrmAddPwd::spcancelClick() { cancel(); }
-
 void TFrmAddPwd::cancel() {
-    add_ = nullptr;
+    onSubmit_ = nullptr;
     hide();
 }
 
-void TFrmAddPwd::splogClick() {
-    if (store::isBlank(edtuser->text()) || store::isBlank(edtpwd->text())) {
+void TFrmAddPwd::submit() {
+    if (store::isBlank(userField_->text()) || store::isBlank(passwordField_->text())) {
         ui::showMessage(QStringLiteral("Information"), QStringLiteral("You must at least enter a username and password !"),
                         ui::Icon::Information);
         return;
     }
-    if (add_) add_({edtuser->text(), edtpwd->text(), edturl->text(), credentials::memoText(desc)});
+    if (onSubmit_)
+        onSubmit_({userField_->text(), passwordField_->text(), urlField_->text(), credentials::memoText(descriptionField_)});
     cancel();
 }

@@ -6,13 +6,13 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 class StrengthBar;
 namespace ui {
-class BottomPanel;
 class FlatButton;
 }  // namespace ui
 
@@ -37,39 +37,11 @@ public:
     // Hides the dialog; what was typed is dropped.
     void cancel();
 
-    QFrame* genbox = nullptr;
-    QLabel* Label3 = nullptr;
-    QSpinBox* splen = nullptr;
-    QCheckBox* cnum = nullptr;
-    QCheckBox* clower = nullptr;
-    QCheckBox* cupper = nullptr;
-    QCheckBox* csymb = nullptr;
-    QCheckBox* clookalike = nullptr;
-    ui::FlatButton* spgen = nullptr;
-    QLabel* ImgPwd = nullptr;
-    QLabel* Label5 = nullptr;
-    QPlainTextEdit* desc = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* edtuser = nullptr;
-    ui::FlatButton* SpeedButton1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* edtpwd = nullptr;
-    ui::FlatButton* sppaste = nullptr;
-    QLabel* lblstrength = nullptr;
-    StrengthBar* strengthBar = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* edturl = nullptr;
-    ui::FlatButton* SpeedButton2 = nullptr;
-    ui::BottomPanel* pbottom = nullptr;
-    ui::FlatButton* spcancel = nullptr;
-    ui::FlatButton* splog = nullptr;
+    // The generator's "leave out look-alikes" option, which outlives the run.
+    void setLeaveOutLookAlikes(bool leaveOut);
 
-    void spgenClick();
-    void SpeedButton1Click();
-    void sppasteClick();
-    void SpeedButton2Click();
-    void spcancelClick();
-    void splogClick();
+signals:
+    void leaveOutLookAlikesChanged(bool leaveOut);
 
 protected:
     void FormShow() override;
@@ -77,16 +49,38 @@ protected:
 
 private:
     void buildGenerator();
-    void buildFields();
-    void buildBottom();
-    void fitToFont();
-    QCheckBox* addClass(const char* name, const char* caption, int top, bool checked);
-    QLineEdit* addField(const char* name, const char* caption, int top, QLabel** label);
-    ui::FlatButton* addPasteButton(const char* name, int top, QLineEdit* field);
+    void buildCredentialFields();
+    void buildBottomBar();
+    void setTabOrders();
+    QCheckBox* addCharacterClass(const QString& objectName, const QString& caption, bool checked);
+    QLineEdit* addCredentialField(QGridLayout* grid, int row, const QString& objectName, const QString& caption);
+    ui::FlatButton* addPasteButton(QGridLayout* grid, int row, const QString& objectName, QLineEdit* field);
     void start(const QWidget* owner, std::function<void(const NewCredential&)> done);
+    void generatePassword();
+    void submit();
     void updateStrength();
 
-    std::function<void(const NewCredential&)> add_;
+    QFrame* generatorPanel_ = nullptr;
+    QSpinBox* lengthField_ = nullptr;
+    QCheckBox* digitsOption_ = nullptr;
+    QCheckBox* lowerCaseOption_ = nullptr;
+    QCheckBox* upperCaseOption_ = nullptr;
+    QCheckBox* symbolsOption_ = nullptr;
+    QCheckBox* leaveOutLookAlikesOption_ = nullptr;
+    ui::FlatButton* generateButton_ = nullptr;
+    QPlainTextEdit* descriptionField_ = nullptr;
+    QLineEdit* userField_ = nullptr;
+    ui::FlatButton* pasteUserButton_ = nullptr;
+    QLineEdit* passwordField_ = nullptr;
+    ui::FlatButton* pastePasswordButton_ = nullptr;
+    QLabel* strengthLine_ = nullptr;
+    StrengthBar* strengthBar_ = nullptr;
+    QLineEdit* urlField_ = nullptr;
+    ui::FlatButton* pasteUrlButton_ = nullptr;
+    ui::FlatButton* cancelButton_ = nullptr;
+    ui::FlatButton* submitButton_ = nullptr;
+
+    std::function<void(const NewCredential&)> onSubmit_;
     QString generated_;
     int generatedAlphabetSize_ = 0;
 };

@@ -3,64 +3,44 @@
 #include "credentials/MemoText.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
-#include "ui/Guard.h"
 
-#include <QEventLoop>
+#include <QAction>
 #include <QPlainTextEdit>
 
 TFrmDesc::TFrmDesc(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmDesc"), QStringLiteral("Edit description"), Border::FixedNoButtons, 253, 160,
                parent) {
-    desc = new QPlainTextEdit(this);
-    desc->setObjectName(QStringLiteral("desc"));
-    desc->setAccessibleName(QStringLiteral("Description"));
-    desc->setGeometry(4, 4, 244, 109);
-    desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setLineWrapMode(QPlainTextEdit::NoWrap);
-    desc->setTabChangesFocus(true);
+    editor_ = credentials::addDescriptionMemo(this);
+    editor_->setGeometry(4, 4, 244, 109);
 
-    pbottom = new ui::BottomPanel(this);
-    pbottom->setGeometry(0, 119, 253, ui::BottomPanel::Height);
-    SpeedButton1 = new ui::FlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("Cancel"),
-                                      ui::ButtonPicture::Cancel, pbottom);
-    SpeedButton1->setGeometry(94, 8, 73, 27);
-    splog = new ui::FlatButton(QStringLiteral("splog"), QStringLiteral("Apply"), ui::ButtonPicture::Apply, pbottom);
-    splog->setGeometry(173, 8, 73, 27);
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(splog, &QToolButton::clicked, this, [this] { splogClick(); });
+    auto* bar = new ui::BottomPanel(this);
+    bar->setGeometry(0, 119, 253, ui::BottomPanel::Height);
+    auto* cancelButton = ui::addBarButton(
+        bar, {QStringLiteral("SpeedButton1"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {94, 8, 73, 27}},
+        this, [this] { cancel(); });
+    auto* applyButton = ui::addBarButton(
+        bar, {QStringLiteral("splog"), QStringLiteral("Apply"), ui::ButtonPicture::Apply, {173, 8, 73, 27}}, this,
+        [this] { accept(); });
+    // Enter starts a new line of the description; Ctrl+Enter applies it.
+    setKeyButtons(applyButton, cancelButton);
+    auto* applyKeys = new QAction(this);
+    applyKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    applyKeys->setShortcutContext(Qt::WindowShortcut);
+    connect(applyKeys, &QAction::triggered, applyButton, &QAbstractButton::click);
+    addAction(applyKeys);
 }
 
-void TFrmDesc::setDescription(const QString& text) { credentials::setMemoText(desc, text); }
-QString TFrmDesc::description() const { return credentials::memoText(desc); }
-
-void TFrmDesc::showModal() {
-    setWindowModality(Qt::ApplicationModal);
-    centreOver(ui::mainWindow());
-    QEventLoop loop;
-    connect(this, &TFrmDesc::hidden, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    if (isVisible()) loop.exec();
+std::optional<QString> TFrmDesc::edit(const QString& current) {
+    credentials::setMemoText(editor_, current);
+    const bool applied = runModal(ui::mainWindow()) == ui::ModalResult::Accepted;
+    const QString edited = credentials::memoText(editor_);
+    // The description may hold a secret: it does not stay behind in the
+    // hidden window.
+    editor_->clear();
+    if (!applied) return std::nullopt;
+    return edited;
 }
 
-void TFrmDesc::FormShow() { canceled = false; }
-void TFrmDesc::FormHide() { emit hidden(); }
+void TFrmDesc::FormShow() { editor_->setFocus(); }
 
-// Closing the window by the window manager is no Apply.
-bool TFrmDesc::FormCloseQuery() {
-    canceled = true;
-    return true;
-}
-
-void TFrmDesc::SpeedButton1Click() {
-    canceled = true;
-    hide();
-}
-
-void TFrmDesc::splogClick() { hide(); }
-
-void TFrmDesc::cancel() {
-    if (isVisible()) SpeedButton1Click();
-}
+void TFrmDesc::cancel() { hide(); }

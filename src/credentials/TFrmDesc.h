@@ -2,41 +2,27 @@
 
 #include "ui/Form.h"
 
-class QPlainTextEdit;
-namespace ui {
-class BottomPanel;
-class FlatButton;
-}  // namespace ui
+#include <optional>
 
-// "Edit description": edits a credential's description, modally. The caller
-// reads `canceled` and the text after the window has closed.
+class QPlainTextEdit;
+
+// "Edit description": edits a credential's description, modally.
 class TFrmDesc : public ui::Form {
     Q_OBJECT
 public:
     explicit TFrmDesc(QWidget* parent = nullptr);
 
-    void setDescription(const QString& text);
-    QString description() const;  // lines separated by CR LF
-    // Shows the window and returns once it is hidden again.
-    void showModal();
+    // Shows `current` for editing over the main window and returns once the
+    // window is hidden: the edited text (lines separated by CR LF) after
+    // "Apply", nothing after "Cancel", Escape, the close box or the end of
+    // the session.
+    std::optional<QString> edit(const QString& current);
     // Leaves as "Cancel" does.
     void cancel();
 
-    bool canceled = false;
-
-    QPlainTextEdit* desc = nullptr;
-    ui::BottomPanel* pbottom = nullptr;
-    ui::FlatButton* SpeedButton1 = nullptr;
-    ui::FlatButton* splog = nullptr;
-
-    void SpeedButton1Click();
-    void splogClick();
-
 protected:
     void FormShow() override;
-    void FormHide() override;
-    bool FormCloseQuery() override;
 
-signals:
-    void hidden();
+private:
+    QPlainTextEdit* editor_ = nullptr;
 };

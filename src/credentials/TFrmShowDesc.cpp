@@ -3,7 +3,6 @@
 #include "credentials/MemoText.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
-#include "ui/Guard.h"
 
 #include <QPlainTextEdit>
 
@@ -11,31 +10,35 @@ TFrmShowDesc::TFrmShowDesc(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmShowDesc"), QStringLiteral("Show description"), Border::Sizeable, 430, 247,
                parent) {
     setDisablesMainWindow(true);
-    desc = new QPlainTextEdit(this);
-    desc->setObjectName(QStringLiteral("desc"));
-    desc->setAccessibleName(QStringLiteral("Description"));
-    desc->setReadOnly(true);
-    desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    desc->setLineWrapMode(QPlainTextEdit::NoWrap);
+    viewer_ = credentials::addDescriptionMemo(this);
+    viewer_->setReadOnly(true);
 
-    pbottom = new ui::BottomPanel(this);
-    spok = new ui::FlatButton(QStringLiteral("spok"), QStringLiteral("OK"), ui::ButtonPicture::Ok, pbottom);
-    spok->setGeometry(173, 8, 73, 27);
-    ui::connectGuarded(spok, &QToolButton::clicked, this, [this] { spokClick(); });
+    bottomBar_ = new ui::BottomPanel(this);
+    okButton_ = ui::addBarButton(bottomBar_, {QStringLiteral("spok"), QStringLiteral("OK"), ui::ButtonPicture::Ok,
+                                              {173, 8, 73, 27}},
+                                 this, [this] { hide(); });
+    // Only one way out: Enter and Escape both close the window.
+    setKeyButtons(okButton_, okButton_);
     FormResize();
 }
 
-void TFrmShowDesc::setDescription(const QString& text) { credentials::setMemoText(desc, text); }
+void TFrmShowDesc::showDescription(const QString& description, const QWidget* owner) {
+    credentials::setMemoText(viewer_, description);
+    centreOver(owner);
+    show();
+    raise();
+    activateWindow();
+}
 
-void TFrmShowDesc::spokClick() { hide(); }
+// The text has the focus, so that the arrow keys scroll a long description.
+void TFrmShowDesc::FormShow() { viewer_->setFocus(); }
 
 // The description may hold a secret: it leaves the window with it.
-void TFrmShowDesc::FormHide() { desc->clear(); }
+void TFrmShowDesc::FormHide() { viewer_->clear(); }
 
 void TFrmShowDesc::FormResize() {
-    const int bottomHeight = pbottom->height();
-    pbottom->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
-    desc->setGeometry(4, 4, width() - 8, height() - bottomHeight - 8);
-    spok->move(ui::centredLeft(width(), spok->width()), spok->y());
+    const int bottomHeight = bottomBar_->height();
+    bottomBar_->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
+    viewer_->setGeometry(4, 4, width() - 8, height() - bottomHeight - 8);
+    okButton_->move(ui::centredLeft(width(), okButton_->width()), okButton_->y());
 }

@@ -15,15 +15,16 @@ class TFrmShowDesc : public ui::Form {
 public:
     explicit TFrmShowDesc(QWidget* parent = nullptr);
 
-    void setDescription(const QString& text);
-
-    QPlainTextEdit* desc = nullptr;
-    ui::BottomPanel* pbottom = nullptr;
-    ui::FlatButton* spok = nullptr;
-
-    void spokClick();
+    // Shows `description` centred over `owner`.
+    void showDescription(const QString& description, const QWidget* owner);
 
 protected:
+    void FormShow() override;
     void FormResize() override;
     void FormHide() override;
+
+private:
+    QPlainTextEdit* viewer_ = nullptr;
+    ui::BottomPanel* bottomBar_ = nullptr;
+    ui::FlatButton* okButton_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "support/gui/AppFixture.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
+#include "support/gui/CredentialMenu.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
@@ -195,7 +196,7 @@ private slots:
         QTreeWidget* list = main->credentialPanel()->lstpwd();
         QCOMPARE(list->topLevelItemCount(), 1);
         list->topLevelItem(0)->setSelected(true);
-        main->credentialPanel()->Deleteselectedlines1->trigger();
+        credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation
 
         store::Connection connection(app->databaseFile());

@@ -18,6 +18,7 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/CredentialMenu.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
@@ -248,12 +249,12 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 1);
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
-        listPanel()->Addnewentry1->trigger();
+        credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
         TFrmAddPwd* add = forms().addPwd;
         QVERIFY(add->isVisible());
         child<QLineEdit>(add, "edtuser")->setText(QStringLiteral("typed"));
         list->topLevelItem(0)->setSelected(true);
-        listPanel()->Showfulldescription1->trigger();
+        credentialMenuItem(QStringLiteral("Showfulldescription1"))->trigger();
         QVERIFY(forms().showDesc->isVisible());
 
         logOffFromTray();
@@ -286,10 +287,7 @@ private slots:
             logOffFromTray();
             loggedOff = true;
         }, 50);
-        if (description)
-            listPanel()->Description2Click();
-        else
-            listPanel()->Username2Click();
+        credentialMenuItem(description ? QStringLiteral("Description2") : QStringLiteral("Username2"))->trigger();
         ui::testing::setPromptAnswering(true);
         QVERIFY(loggedOff);
         QVERIFY(!forms().desc->isVisible());

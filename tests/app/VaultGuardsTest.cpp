@@ -157,7 +157,7 @@ class VaultGuardsTest : public QObject {
             store::writeExchangeFile(file, {{"u", "p", "https://example.org", "d"}});
             forms().main->setCurrentParentId(QStringLiteral("0"));
             ui::testing::queueChooserReply(file);
-            forms().main->credentialPanel()->Importfromfilekfd1->trigger();
+            credentialMenuItem(QStringLiteral("Importfromfilekfd1"))->trigger();
             break;
         }
         }
@@ -202,7 +202,7 @@ private slots:
         if (command == QLatin1String("double click"))
             QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualItemRect(f.row(0)).center());
         else
-            f.panel->poplst()->findChild<QAction*>(command)->trigger();
+            f.action(qPrintable(command))->trigger();
         QCOMPARE(clipboardText(), copied);
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QString(), 5000);
     }
@@ -279,7 +279,7 @@ private slots:
 
         std::unique_ptr<PassGate> gate;
         if (during == QLatin1String("dialog")) {
-            forms().main->credentialPanel()->Addnewentry1->trigger();
+            credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
             QVERIFY(forms().addPwd->isVisible());
             child<QLineEdit>(forms().addPwd, "edtuser")->setText(QStringLiteral("typed"));
         } else if (during == QLatin1String("write-back")) {

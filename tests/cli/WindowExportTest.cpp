@@ -50,7 +50,7 @@ private slots:
         for (const Row& row : rows) f.storeEntry(row.user, row.password, row.url, row.description, row.fav);
         f.open(f.keyId);
         QCOMPARE(f.rowCount(), int(rows.size()));
-        if (hidePasswords) f.panel->ViewablePassword1->trigger();
+        if (hidePasswords) f.action("ViewablePassword1")->trigger();
 
         const QString windowFile = f.app.folder() + QStringLiteral("window.kfd");
         const QString toolFile = f.app.folder() + QStringLiteral("tool.kfd");

@@ -15,8 +15,6 @@ class CredentialCommandsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
 
-    QAction* item(const char* name) { return f->panel->poplst()->findChild<QAction*>(QString::fromLatin1(name)); }
-
     // Three credentials listed: "a" (a favourite), "b" and "c".
     void listThree() {
         f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"), QStringLiteral("ua"), QStringLiteral("da1\r\nda2"),
@@ -35,8 +33,8 @@ class CredentialCommandsTest : public QObject {
                 window->hide();
                 return;
             }
-            if (apply) window->desc->setPlainText(text);
-            (apply ? window->splog : window->SpeedButton1)->click();
+            if (apply) child<QPlainTextEdit>(window, "desc")->setPlainText(text);
+            child<QAbstractButton>(window, apply ? "splog" : "SpeedButton1")->click();
         });
     }
 
@@ -104,11 +102,11 @@ private slots:
                     QVERIFY(a->icon().isNull());
             }
         };
-        check(f->panel->poplst()->actions(), top);
-        check(f->panel->Copy1Menu->actions(), copy);
-        check(f->panel->Editselectedline1Menu->actions(), edit);
-        QVERIFY(f->panel->ViewablePassword1->isCheckable());
-        QVERIFY(f->panel->ViewablePassword1->isChecked());
+        check(f->menu()->actions(), top);
+        check(child<QMenu>(f->menu(), "Copy1Menu")->actions(), copy);
+        check(child<QMenu>(f->menu(), "Editselectedline1Menu")->actions(), edit);
+        QVERIFY(f->action("ViewablePassword1")->isCheckable());
+        QVERIFY(f->action("ViewablePassword1")->isChecked());
     }
 
     void menuShowsItemsBySelection() {
@@ -118,15 +116,15 @@ private slots:
         const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromfilekfd1", "Exporttofilekfd1"};
 
         f->openMenu();
-        for (const QString& name : selectionItems) QVERIFY2(!item(qPrintable(name))->isVisible(), qPrintable(name));
-        QVERIFY(!f->panel->Flagasfavorite1->isVisible() && !f->panel->Unflagfavorite1->isVisible());
-        for (const QString& name : alwaysItems) QVERIFY2(item(qPrintable(name))->isVisible(), qPrintable(name));
+        for (const QString& name : selectionItems) QVERIFY2(!f->action(qPrintable(name))->isVisible(), qPrintable(name));
+        QVERIFY(!f->action("Flagasfavorite1")->isVisible() && !f->action("Unflagfavorite1")->isVisible());
+        for (const QString& name : alwaysItems) QVERIFY2(f->action(qPrintable(name))->isVisible(), qPrintable(name));
 
         f->select({1});
         f->openMenu();
-        for (const QString& name : selectionItems) QVERIFY2(item(qPrintable(name))->isVisible(), qPrintable(name));
-        QVERIFY(f->panel->Flagasfavorite1->isVisible());
-        QVERIFY(!f->panel->Unflagfavorite1->isVisible());
+        for (const QString& name : selectionItems) QVERIFY2(f->action(qPrintable(name))->isVisible(), qPrintable(name));
+        QVERIFY(f->action("Flagasfavorite1")->isVisible());
+        QVERIFY(!f->action("Unflagfavorite1")->isVisible());
     }
 
     // The first selected row, a favourite, decides the menu; the hidden
@@ -135,22 +133,22 @@ private slots:
         listThree();
         f->select({2, 0, 1});
         f->openMenu();
-        QVERIFY(!f->panel->Flagasfavorite1->isVisible());
-        QVERIFY(f->panel->Unflagfavorite1->isVisible());
+        QVERIFY(!f->action("Flagasfavorite1")->isVisible());
+        QVERIFY(f->action("Unflagfavorite1")->isVisible());
 
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier);
         for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 31);
         for (const auto& entry : f->stored()) QCOMPARE(entry.fav, QStringLiteral("1"));
 
-        f->panel->Unflagfavorite1->trigger();
+        f->action("Unflagfavorite1")->trigger();
         for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
         f->open(f->keyId);
         for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
 
         f->select({1});
         f->openMenu();
-        QVERIFY(!f->panel->Unflagfavorite1->isVisible());
+        QVERIFY(!f->action("Unflagfavorite1")->isVisible());
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);  // hidden: still acts
         QCOMPARE(rowImage(f->row(1)), 30);
@@ -172,7 +170,7 @@ private slots:
         QFETCH(QString, expected);
         listThree();
         f->select({2, 1});
-        item(qPrintable(itemName))->trigger();
+        f->action(qPrintable(itemName))->trigger();
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), expected);
         QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
@@ -186,7 +184,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
         f->select({0});
-        f->panel->Description1->trigger();
+        f->action("Description1")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("da1\r\nda2"));
         QTest::keyClick(f->list, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pa"));
@@ -212,7 +210,7 @@ private slots:
         listThree();
         f->select({1});
         ui::testing::queuePromptReply(reply);
-        item(qPrintable(itemName))->trigger();
+        f->action(qPrintable(itemName))->trigger();
         QCOMPARE(ui::testing::takePromptCaptions().value(0), caption);
         const store::Credential entry = f->stored()[1];
         QCOMPARE((QStringList{entry.user, entry.password, entry.url, entry.description}), storedAfter);
@@ -224,7 +222,7 @@ private slots:
         listThree();
         f->select({1});
         ui::testing::queuePromptReply(std::nullopt);
-        f->panel->Username2->trigger();
+        f->action("Username2")->trigger();
         ui::testing::takePromptCaptions();
         QCOMPARE(rowUser(f->row(1)), QStringLiteral("b"));
         QCOMPARE(f->stored()[1].user, QStringLiteral("b"));
@@ -234,7 +232,7 @@ private slots:
         listThree();
         f->select({1});
         ui::testing::queuePromptReply(QStringLiteral("np"));
-        f->panel->Password2->trigger();
+        f->action("Password2")->trigger();
         ui::testing::takePromptCaptions();
         QCOMPARE(f->row(1)->text(PasswordColumn), QStringLiteral("******"));
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("*******"));
@@ -245,13 +243,13 @@ private slots:
         listThree();
         f->select({0});
         answerDescriptionWindow(QStringLiteral("new 1\nnew 2"), true);
-        f->panel->Description2->trigger();
+        f->action("Description2")->trigger();
         QVERIFY(!forms().desc->isVisible());
         QCOMPARE(rowDescription(f->row(0)), QStringLiteral("new 1\r\nnew 2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("new 1\r\nnew 2"));
 
         answerDescriptionWindow(QString(), true);  // a description may be emptied
-        f->panel->Description2->trigger();
+        f->action("Description2")->trigger();
         QCOMPARE(f->stored()[0].description, QString());
     }
 
@@ -260,12 +258,13 @@ private slots:
         f->select({0});
         QString shown;
         whenIdle([&shown] {
-            shown = forms().desc->desc->toPlainText();
-            forms().desc->SpeedButton1->click();
+            shown = child<QPlainTextEdit>(forms().desc, "desc")->toPlainText();
+            child<QAbstractButton>(forms().desc, "SpeedButton1")->click();
         });
-        f->panel->Description2->trigger();
+        f->action("Description2")->trigger();
         QCOMPARE(shown, QStringLiteral("da1\nda2"));
-        QVERIFY(forms().desc->canceled);
+        // The text does not stay behind in the hidden window.
+        QVERIFY(child<QPlainTextEdit>(forms().desc, "desc")->toPlainText().isEmpty());
         QCOMPARE(rowDescription(f->row(0)), QStringLiteral("da1\r\nda2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("da1\r\nda2"));
     }
@@ -273,13 +272,13 @@ private slots:
     void showFullDescriptionDisablesTheMainWindow() {
         listThree();
         f->select({0});
-        f->panel->Showfulldescription1->trigger();
+        f->action("Showfulldescription1")->trigger();
         TFrmShowDesc* window = forms().showDesc;
         QVERIFY(window->isVisible());
-        QVERIFY(window->desc->isReadOnly());
-        QCOMPARE(window->desc->toPlainText(), QStringLiteral("da1\nda2"));
+        QVERIFY(child<QPlainTextEdit>(window, "desc")->isReadOnly());
+        QCOMPARE(child<QPlainTextEdit>(window, "desc")->toPlainText(), QStringLiteral("da1\nda2"));
         QVERIFY(!f->main->isEnabled());
-        window->spok->click();
+        child<QAbstractButton>(window, "spok")->click();
         QVERIFY(!window->isVisible());
         QVERIFY(f->main->isEnabled());
     }
@@ -300,7 +299,7 @@ private slots:
         listThree();
         f->select({2, 0});
         ui::testing::queueAnswer(ui::Answer::No);
-        f->panel->Deleteselectedlines1->trigger();
+        f->action("Deleteselectedlines1")->trigger();
         QCOMPARE(f->rowCount(), 3);
 
         f->openMenu();  // "Delete" is shown; the key acts the same either way

@@ -15,25 +15,27 @@ class CredentialDialogTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
     TFrmAddPwd* dialog = nullptr;
+    CredentialDialogControls controls;
 
     void setClasses(bool digits, bool lower, bool upper, bool symbols) {
-        dialog->cnum->setChecked(digits);
-        dialog->clower->setChecked(lower);
-        dialog->cupper->setChecked(upper);
-        dialog->csymb->setChecked(symbols);
+        controls.option("cnum")->setChecked(digits);
+        controls.option("clower")->setChecked(lower);
+        controls.option("cupper")->setChecked(upper);
+        controls.option("csymb")->setChecked(symbols);
     }
     void fill(const QString& user, const QString& password, const QString& url = {}, const QString& desc = {}) {
-        dialog->edtuser->setText(user);
-        dialog->edtpwd->setText(password);
-        dialog->edturl->setText(url);
-        dialog->desc->setPlainText(desc);
+        controls.user()->setText(user);
+        controls.password()->setText(password);
+        controls.url()->setText(url);
+        controls.description()->setPlainText(desc);
     }
 
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
         dialog = forms().addPwd;
-        f->panel->Addnewentry1->trigger();
+        controls.dialog = dialog;
+        f->action("Addnewentry1")->trigger();
     }
     void cleanup() {
         QVERIFY(AppFixture::answersUsedUp());
@@ -45,17 +47,17 @@ private slots:
         QVERIFY(!f->main->isEnabled());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
         QCOMPARE(dialog->size(), QSize(315, 385));  // with the look-alike option and the strength line
-        dialog->spcancel->click();
+        controls.button("spcancel")->click();
         QVERIFY(!dialog->isVisible());
         QVERIFY(f->main->isEnabled());
         QCOMPARE(f->rowCount(), 0);
     }
 
     void onlyDigitsAtStartGiveTenDigits() {
-        QCOMPARE(dialog->splen->value(), 10);
-        dialog->spgen->click();
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{10}$")).match(dialog->edtpwd->text()).hasMatch(),
-                 qPrintable(dialog->edtpwd->text()));
+        QCOMPARE(controls.length()->value(), 10);
+        controls.generate();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{10}$")).match(controls.password()->text()).hasMatch(),
+                 qPrintable(controls.password()->text()));
     }
 
     void allClassesGiveSeventySevenCharactersWithoutDollarOrQuestionMark() {
@@ -67,9 +69,9 @@ private slots:
         QVERIFY(alphabet.contains(QChar(0x00A7)));
 
         setClasses(true, true, true, true);
-        dialog->splen->setValue(255);
-        dialog->spgen->click();
-        const QString password = dialog->edtpwd->text();
+        controls.length()->setValue(255);
+        controls.generate();
+        const QString password = controls.password()->text();
         QCOMPARE(password.size(), 255);
         for (QChar c : password) QVERIFY2(alphabet.contains(c), qPrintable(QString(c)));
     }
@@ -85,18 +87,18 @@ private slots:
     void lengthFieldText() {
         QFETCH(QString, typed);
         QFETCH(int, length);
-        dialog->splen->findChild<QLineEdit*>()->setText(typed);
-        dialog->spgen->click();
-        QCOMPARE(dialog->edtpwd->text().size(), length);
+        controls.length()->findChild<QLineEdit*>()->setText(typed);
+        controls.generate();
+        QCOMPARE(controls.password()->text().size(), length);
     }
 
     void noClassChosenKeepsThePassword() {
         setClasses(false, false, false, false);
-        dialog->edtpwd->setText(QStringLiteral("mine"));
-        dialog->spgen->click();
+        controls.password()->setText(QStringLiteral("mine"));
+        controls.generate();
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{QStringLiteral("Chose some chars / You need to choose at least one option above !")});
-        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("mine"));
+        QCOMPARE(controls.password()->text(), QStringLiteral("mine"));
     }
 
     // Each of the 77 characters must come out about equally often. The bound
@@ -105,13 +107,13 @@ private slots:
     // while a biased draw (a modulo bias, a lost character) is far above it.
     void everyCharacterIsEquallyLikely() {
         setClasses(true, true, true, true);
-        dialog->splen->setValue(255);
+        controls.length()->setValue(255);
         const QString alphabet = credentials::generatorAlphabet({true, true, true, true});
         QHash<QChar, int> counts;
         int total = 0;
         for (int i = 0; i < 600; ++i) {
-            dialog->spgen->click();
-            for (QChar c : dialog->edtpwd->text()) ++counts[c];
+            controls.generate();
+            for (QChar c : controls.password()->text()) ++counts[c];
             total += 255;
         }
         QCOMPARE(counts.size(), alphabet.size());
@@ -122,12 +124,12 @@ private slots:
     }
 
     void generatingAgainReplacesThePassword() {
-        dialog->splen->setValue(40);
-        dialog->spgen->click();
-        const QString first = dialog->edtpwd->text();
-        dialog->spgen->click();
-        QCOMPARE(dialog->edtpwd->text().size(), 40);
-        QVERIFY(dialog->edtpwd->text() != first);  // 1e-40 chance of a repeat
+        controls.length()->setValue(40);
+        controls.generate();
+        const QString first = controls.password()->text();
+        controls.generate();
+        QCOMPARE(controls.password()->text().size(), 40);
+        QVERIFY(controls.password()->text() != first);  // 1e-40 chance of a repeat
     }
 
     void blankUserOrPasswordIsRefused_data() {
@@ -141,11 +143,11 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         fill(user, password, QStringLiteral("url"));
-        dialog->splog->click();
+        controls.button("splog")->click();
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{QStringLiteral("Information / You must at least enter a username and password !")});
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->edturl->text(), QStringLiteral("url"));
+        QCOMPARE(controls.url()->text(), QStringLiteral("url"));
         QCOMPARE(f->rowCount(), 0);
         QVERIFY(f->stored().empty());
     }
@@ -154,7 +156,7 @@ private slots:
         f->storeEntry(QStringLiteral("first"), QStringLiteral("p1"));
         f->open(f->keyId);
         fill(QStringLiteral(" bob "), QStringLiteral(" secret "), QString(), QStringLiteral("line one\nline two"));
-        dialog->splog->click();
+        controls.button("splog")->click();
 
         QVERIFY(!dialog->isVisible());
         QVERIFY(f->main->isEnabled());
@@ -179,28 +181,28 @@ private slots:
 
     void reopeningEmptiesTheFieldsAndKeepsTheGenerator() {
         setClasses(false, true, false, true);
-        dialog->splen->setValue(33);
+        controls.length()->setValue(33);
         fill(QStringLiteral("bob"), QStringLiteral("pw"), QStringLiteral("url"), QStringLiteral("d"));
-        dialog->splog->click();
-        f->panel->Addnewentry1->trigger();
+        controls.button("splog")->click();
+        f->action("Addnewentry1")->trigger();
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->edtuser->text(), QString());
-        QCOMPARE(dialog->edtpwd->text(), QString());
-        QCOMPARE(dialog->edturl->text(), QString());
-        QCOMPARE(dialog->desc->toPlainText(), QString());
-        QCOMPARE(dialog->splen->value(), 33);
-        QVERIFY(!dialog->cnum->isChecked() && dialog->clower->isChecked() && dialog->csymb->isChecked());
+        QCOMPARE(controls.user()->text(), QString());
+        QCOMPARE(controls.password()->text(), QString());
+        QCOMPARE(controls.url()->text(), QString());
+        QCOMPARE(controls.description()->toPlainText(), QString());
+        QCOMPARE(controls.length()->value(), 33);
+        QVERIFY(!controls.option("cnum")->isChecked() && controls.option("clower")->isChecked() && controls.option("csymb")->isChecked());
     }
 
     void pasteButtonsReplaceTheirOwnField() {
         fill(QStringLiteral("old"), QStringLiteral("keep"), QStringLiteral("url"));
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
-        dialog->SpeedButton1->click();
-        QCOMPARE(dialog->edtuser->text(), QStringLiteral("pasted"));
-        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("keep"));
+        controls.button("SpeedButton1")->click();
+        QCOMPARE(controls.user()->text(), QStringLiteral("pasted"));
+        QCOMPARE(controls.password()->text(), QStringLiteral("keep"));
         QApplication::clipboard()->clear();
-        dialog->SpeedButton2->click();
-        QCOMPARE(dialog->edturl->text(), QString());
+        controls.button("SpeedButton2")->click();
+        QCOMPARE(controls.url()->text(), QString());
     }
 };
 

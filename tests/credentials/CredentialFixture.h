@@ -7,13 +7,20 @@
 #include "store/BulkOps.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/CredentialMenu.h"
+#include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QApplication>
 #include <QClipboard>
@@ -64,10 +71,14 @@ public:
         for (int i : rows) row(i)->setSelected(true);
     }
 
+    // The list menu, and one of its items (in a submenu too) by name.
+    QMenu* menu() const { return credentialMenu(); }
+    QAction* action(const char* name) const { return credentialMenuItem(QString::fromLatin1(name)); }
+
     // Opens the list menu as a right click would, then closes it again.
     void openMenu() {
-        panel->poplst()->popup(list->viewport()->mapToGlobal(QPoint(5, 5)));
-        panel->poplst()->hide();
+        menu()->popup(list->viewport()->mapToGlobal(QPoint(5, 5)));
+        menu()->hide();
     }
 
     // Keys reach the list as the user types them: window active, list focused.
@@ -82,6 +93,20 @@ public:
     TFrmMain* main = nullptr;
     CredentialPanel* panel = nullptr;
     QTreeWidget* list = nullptr;
+};
+
+// The credential dialog's controls, found by their names.
+struct CredentialDialogControls {
+    const QWidget* dialog = nullptr;
+
+    QLineEdit* user() const { return child<QLineEdit>(dialog, QStringLiteral("edtuser")); }
+    QLineEdit* password() const { return child<QLineEdit>(dialog, QStringLiteral("edtpwd")); }
+    QLineEdit* url() const { return child<QLineEdit>(dialog, QStringLiteral("edturl")); }
+    QPlainTextEdit* description() const { return child<QPlainTextEdit>(dialog, QStringLiteral("desc")); }
+    QSpinBox* length() const { return child<QSpinBox>(dialog, QStringLiteral("splen")); }
+    QCheckBox* option(const char* name) const { return child<QCheckBox>(dialog, QString::fromLatin1(name)); }
+    QAbstractButton* button(const char* name) const { return child<QAbstractButton>(dialog, QString::fromLatin1(name)); }
+    void generate() const { button("spgen")->click(); }
 };
 
 inline QStringList shownTitlesAndTexts() {

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace credentials;
@@ -41,6 +42,29 @@ private slots:
         QCOMPARE(f->list->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(f->list->isVisible());  // an empty key file gives a visible, empty list
         QCOMPARE(f->rowCount(), 0);
+    }
+
+    // The four columns are wider than the list here: rows bring the bar,
+    // an empty list has nothing to scroll and no bar, header included.
+    void horizontalScrollBarOnlyWithRows() {
+        CredentialListView view;
+        view.resize(300, 150);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+
+        view.addTopLevelItem(makeRow({QStringLiteral("u"), QStringLiteral("p"), {}, {}, QStringLiteral("0"), false}, true));
+        QTRY_VERIFY(view.horizontalScrollBar()->isVisible());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        delete view.topLevelItem(0);
+        QTRY_VERIFY(!view.horizontalScrollBar()->isVisible());
+        QCOMPARE(view.header()->offset(), 0);
+
+        view.addTopLevelItem(makeRow({QStringLiteral("u"), QStringLiteral("p"), {}, {}, QStringLiteral("0"), false}, true));
+        QTRY_VERIFY(view.horizontalScrollBar()->isVisible());
+        view.clear();
+        QTRY_VERIFY(!view.horizontalScrollBar()->isVisible());
     }
 
     void onlyFavOneShowsTheOrangeStar_data() {
@@ -84,21 +108,21 @@ private slots:
         QVERIFY(f->focusList());
 
         QTest::keyClick(f->list, Qt::Key_F1);
-        QVERIFY(!f->panel->ViewablePassword1->isChecked());
+        QVERIFY(!f->action("ViewablePassword1")->isChecked());
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("pa"));
         QCOMPARE(f->row(1)->text(PasswordColumn), QStringLiteral("pb"));
 
         QTest::keyClick(f->list, Qt::Key_F1);
-        QVERIFY(f->panel->ViewablePassword1->isChecked());
+        QVERIFY(f->action("ViewablePassword1")->isChecked());
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("******"));
 
         // Switching off shows the tags, including a password edited since.
         f->select({0});
         ui::testing::queuePromptReply(QStringLiteral("new"));
-        f->panel->Password2->trigger();
-        f->panel->ViewablePassword1->trigger();
+        f->action("Password2")->trigger();
+        f->action("ViewablePassword1")->trigger();
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("new"));
-        f->panel->ViewablePassword1->trigger();
+        f->action("ViewablePassword1")->trigger();
         QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("******"));
     }
 
@@ -112,7 +136,7 @@ private slots:
 
         f->select({0});
         ui::testing::queueAnswer(ui::Answer::Yes);
-        f->panel->Deleteselectedlines1->trigger();
+        f->action("Deleteselectedlines1")->trigger();
         ui::testing::takeShown();
         QCOMPARE(rowUser(f->row(0)), QStringLiteral("b"));
         QCOMPARE(rowBackground(0), QColor(Qt::white));

@@ -142,7 +142,7 @@ private slots:
         f->select({1});  // alice in Work / Bank
         const QString bankId = rowDataId(f->row(1));
 
-        f->panel->Flagasfavorite1->trigger();
+        f->action("Flagasfavorite1")->trigger();
         QCOMPARE(rowImage(f->row(1)), ui::img::StarOrange);
         QCOMPARE(storedWithId(bankKey, bankId).fav, QStringLiteral("1"));
         QCOMPARE(f->stored().at(0).fav, QStringLiteral("0"));
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hunter2"));
 
         ui::testing::queuePromptReply(QStringLiteral("alicia"));
-        f->panel->Username2->trigger();
+        f->action("Username2")->trigger();
         QCOMPARE(rowUser(f->row(1)), QStringLiteral("alicia"));
         QCOMPARE(storedWithId(bankKey, bankId).user, QStringLiteral("alicia"));
         QCOMPARE(f->stored().at(0).user, QStringLiteral("Alice.Smith"));
@@ -167,7 +167,7 @@ private slots:
         field()->setText(QStringLiteral("alicia"));
         f->select({0});
         ui::testing::queueAnswer(ui::Answer::Yes);
-        f->panel->Deleteselectedlines1->trigger();
+        f->action("Deleteselectedlines1")->trigger();
         ui::testing::takeShown();
         QCOMPARE(f->rowCount(), 0);
         QVERIFY(store::readCredentials(f->user, bankKey).empty());
@@ -182,19 +182,20 @@ private slots:
         field()->setText(QStringLiteral("alice"));
         f->list->clearSelection();
         f->openMenu();
-        QVERIFY(!f->panel->Addnewentry1->isEnabled());
-        QVERIFY(!f->panel->Importfromfilekfd1->isEnabled());
-        QVERIFY(!f->panel->Exporttofilekfd1->isEnabled());
+        QVERIFY(!f->action("Addnewentry1")->isEnabled());
+        QVERIFY(!f->action("Importfromfilekfd1")->isEnabled());
+        QVERIFY(!f->action("Exporttofilekfd1")->isEnabled());
 
         f->select({1});
         f->openMenu();
-        QVERIFY(f->panel->Addnewentry1->isEnabled());
-        f->panel->Addnewentry1->trigger();
+        QVERIFY(f->action("Addnewentry1")->isEnabled());
+        f->action("Addnewentry1")->trigger();
         TFrmAddPwd* dialog = forms().addPwd;
+        const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
-        dialog->edtuser->setText(QStringLiteral("alice2"));
-        dialog->edtpwd->setText(QStringLiteral("pw2"));
-        dialog->splog->click();
+        controls.user()->setText(QStringLiteral("alice2"));
+        controls.password()->setText(QStringLiteral("pw2"));
+        controls.button("splog")->click();
         QVERIFY(!dialog->isVisible());
 
         const auto bank = store::readCredentials(f->user, bankKey);
@@ -213,7 +214,7 @@ private slots:
         f->select({1});  // alice in Work / Bank
         const QString file = f->app.folder() + QStringLiteral("bank.kfd");
         ui::testing::queueChooserReply(file);
-        f->panel->Exporttofilekfd1->trigger();
+        f->action("Exporttofilekfd1")->trigger();
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const std::vector<store::ExchangeRecord> records = store::readExchangeFile(written.readAll());
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(records.at(1).user, QStringLiteral("other"));
 
         ui::testing::queueChooserReply(file);
-        f->panel->Importfromfilekfd1->trigger();
+        f->action("Importfromfilekfd1")->trigger();
         QCOMPARE(int(store::readCredentials(f->user, bankKey).size()), 4);
         QCOMPARE(int(f->stored().size()), 2);
         QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
@@ -270,7 +271,7 @@ private slots:
 
         // Unflagging one leaves the list at the next showing.
         f->select({0});
-        f->panel->Unflagfavorite1->trigger();
+        f->action("Unflagfavorite1")->trigger();
         QCOMPARE(storedWithId(f->keyId, mailFavourite).fav, QStringLiteral("0"));
         f->panel->clearSearch();
         QVERIFY(!f->panel->showingResults());

@@ -35,18 +35,19 @@ private slots:
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_E, Qt::ControlModifier);
         TFrmAddPwd* dialog = forms().addPwd;
+        const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Credentials"));
-        QCOMPARE(dialog->edtuser->text(), QStringLiteral("b"));
-        QCOMPARE(dialog->edtpwd->text(), QStringLiteral("pb"));
-        QCOMPARE(dialog->edturl->text(), QStringLiteral("ub"));
-        QCOMPARE(dialog->desc->toPlainText(), QStringLiteral("db1\ndb2"));
+        QCOMPARE(controls.user()->text(), QStringLiteral("b"));
+        QCOMPARE(controls.password()->text(), QStringLiteral("pb"));
+        QCOMPARE(controls.url()->text(), QStringLiteral("ub"));
+        QCOMPARE(controls.description()->toPlainText(), QStringLiteral("db1\ndb2"));
 
-        dialog->edtuser->setText(QStringLiteral(" b2 "));
-        dialog->edtpwd->setText(QStringLiteral("pb2"));
-        dialog->edturl->setText(QString());
-        dialog->desc->setPlainText(QStringLiteral("new\nlines"));
-        dialog->splog->click();
+        controls.user()->setText(QStringLiteral(" b2 "));
+        controls.password()->setText(QStringLiteral("pb2"));
+        controls.url()->setText(QString());
+        controls.description()->setPlainText(QStringLiteral("new\nlines"));
+        controls.button("splog")->click();
         QVERIFY(!dialog->isVisible());
 
         const auto after = f->stored();
@@ -69,10 +70,10 @@ private slots:
         QCOMPARE(f->row(1)->text(PasswordColumn), hiddenMask);
         QCOMPARE(rowDescription(f->row(1)), QStringLiteral("new\r\nlines"));
 
-        f->panel->Addnewentry1->trigger();
+        f->action("Addnewentry1")->trigger();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
-        QCOMPARE(dialog->splog->text(), QStringLiteral("Add"));
-        QCOMPARE(dialog->edtuser->text(), QString());
+        QCOMPARE(controls.button("splog")->text(), QStringLiteral("Add"));
+        QCOMPARE(controls.user()->text(), QString());
         dialog->cancel();
     }
 
@@ -80,14 +81,15 @@ private slots:
         f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"));
         f->open(f->keyId);
         f->select({0});
-        f->panel->Editentry1->trigger();
+        f->action("Editentry1")->trigger();
         TFrmAddPwd* dialog = forms().addPwd;
-        dialog->edtpwd->setText(QStringLiteral("  "));
-        dialog->splog->click();
+        const CredentialDialogControls controls{dialog};
+        controls.password()->setText(QStringLiteral("  "));
+        controls.button("splog")->click();
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{QStringLiteral("Information / You must at least enter a username and password !")});
         QVERIFY(dialog->isVisible());
-        dialog->spcancel->click();
+        controls.button("spcancel")->click();
         QCOMPARE(f->stored().at(0).password, QStringLiteral("pa"));
     }
 

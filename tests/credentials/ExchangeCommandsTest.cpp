@@ -28,11 +28,11 @@ class ExchangeCommandsTest : public QObject {
 
     void exportTo(const QString& name) {
         ui::testing::queueChooserReply(name);
-        f->panel->Exporttofilekfd1->trigger();
+        f->action("Exporttofilekfd1")->trigger();
     }
     void importFrom(const QString& name) {
         ui::testing::queueChooserReply(name);
-        f->panel->Importfromfilekfd1->trigger();
+        f->action("Importfromfilekfd1")->trigger();
     }
     // A valid exchange file of three records.
     QByteArray threeRecordFile() {
@@ -103,18 +103,18 @@ private slots:
     void cancelledOrBlankChoiceWritesNothing() {
         listThree();
         ui::testing::queueChooserReply(std::nullopt);
-        f->panel->Exporttofilekfd1->trigger();
+        f->action("Exporttofilekfd1")->trigger();
         exportTo(QStringLiteral("  "));
         QVERIFY(!QFile::exists(QStringLiteral("  .kfd")));
         ui::testing::queueChooserReply(std::nullopt);
-        f->panel->Importfromfilekfd1->trigger();
+        f->action("Importfromfilekfd1")->trigger();
         QCOMPARE(f->rowCount(), 3);
     }
 
     void exportWhileHiddenWritesPlainPasswordsAndReplacesTheFile() {
         listThree();
         writeFile(path(QStringLiteral("out.kfd")), QByteArray(10000, 'x'));
-        QVERIFY(f->panel->ViewablePassword1->isChecked());
+        QVERIFY(f->action("ViewablePassword1")->isChecked());
         exportTo(path(QStringLiteral("out.kfd")));
         const auto records = store::readExchangeFile(contents(path(QStringLiteral("out.kfd"))));
         QCOMPARE(records.size(), size_t(3));
@@ -126,7 +126,7 @@ private slots:
         listThree();
         f->select({2});
         ui::testing::queuePromptReply(QStringLiteral("edited"));
-        f->panel->Password2->trigger();
+        f->action("Password2")->trigger();
         ui::testing::takePromptCaptions();
         exportTo(path(QStringLiteral("now")));
         const auto records = store::readExchangeFile(contents(path(QStringLiteral("now.kfd"))));

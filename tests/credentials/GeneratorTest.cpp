@@ -20,16 +20,21 @@ class GeneratorTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
     TFrmAddPwd* dialog = nullptr;
+    CredentialDialogControls controls;
+
+    PasswordStrength measured() const { return child<StrengthBar>(dialog, "strengthBar")->strength(); }
+    QString strengthLine() const { return child<QLabel>(dialog, "lblstrength")->text(); }
 
     void chooseEveryClass() {
-        for (QCheckBox* box : {dialog->cnum, dialog->clower, dialog->cupper, dialog->csymb}) box->setChecked(true);
+        for (const char* name : {"cnum", "clower", "cupper", "csymb"}) controls.option(name)->setChecked(true);
     }
 
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
         dialog = forms().addPwd;
-        f->panel->Addnewentry1->trigger();
+        controls.dialog = dialog;
+        f->action("Addnewentry1")->trigger();
     }
     void cleanup() {
         dialog->cancel();
@@ -38,14 +43,14 @@ private slots:
     }
 
     void lookAlikesAreNeverGenerated() {
-        QVERIFY(!dialog->clookalike->isChecked());
+        QVERIFY(!controls.option("clookalike")->isChecked());
         chooseEveryClass();
-        dialog->clookalike->setChecked(true);
-        dialog->splen->setValue(255);
+        controls.option("clookalike")->setChecked(true);
+        controls.length()->setValue(255);
         QSet<QChar> seen;
         for (int i = 0; i < 400; ++i) {  // 102,000 characters
-            dialog->spgen->click();
-            for (QChar c : dialog->edtpwd->text()) seen.insert(c);
+            controls.generate();
+            for (QChar c : controls.password()->text()) seen.insert(c);
         }
         for (QChar c : lookAlikes) QVERIFY2(!seen.contains(c), qPrintable(QString(c)));
         // Every other character of the four classes still comes up.
@@ -53,7 +58,7 @@ private slots:
     }
 
     void lookAlikeChoiceIsRememberedInConfigIni() {
-        dialog->clookalike->setChecked(true);
+        controls.option("clookalike")->setChecked(true);
         QSettings file(app::settingsPath(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("generator/nolookalikes")).toString(), QStringLiteral("1"));
         QVERIFY(!file.contains(QStringLiteral("system/nolookalikes")));
@@ -61,39 +66,40 @@ private slots:
         dialog->cancel();
         destroyForms();
         createForms();
-        QVERIFY(forms().addPwd->clookalike->isChecked());
-        forms().addPwd->clookalike->setChecked(false);
+        dialog = forms().addPwd;
+        controls.dialog = dialog;
+        QVERIFY(controls.option("clookalike")->isChecked());
+        controls.option("clookalike")->setChecked(false);
         file.sync();
         QCOMPARE(file.value(QStringLiteral("generator/nolookalikes")).toString(), QStringLiteral("0"));
-        dialog = forms().addPwd;
     }
 
     void strengthOfKnownPasswords() {
         chooseEveryClass();
-        dialog->splen->setValue(10);
-        dialog->spgen->click();
+        controls.length()->setValue(10);
+        controls.generate();
         // 10 x log2(77)
-        QVERIFY(qAbs(dialog->strengthBar->strength().bits - 62.67) < 0.01);
-        QCOMPARE(dialog->lblstrength->text(), QStringLiteral("Strength : 63 bits, strong"));
-        QCOMPARE(dialog->strengthBar->strength().level, PasswordStrength::Level::Strong);
+        QVERIFY(qAbs(measured().bits - 62.67) < 0.01);
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 63 bits, strong"));
+        QCOMPARE(measured().level, PasswordStrength::Level::Strong);
 
-        dialog->edtpwd->setText(QStringLiteral("password"));  // 8 x log2(26), lower case only
-        QVERIFY(qAbs(dialog->strengthBar->strength().bits - 37.60) < 0.01);
-        QCOMPARE(dialog->lblstrength->text(), QStringLiteral("Strength : 38 bits, weak"));
+        controls.password()->setText(QStringLiteral("password"));  // 8 x log2(26), lower case only
+        QVERIFY(qAbs(measured().bits - 37.60) < 0.01);
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 38 bits, weak"));
 
-        dialog->edtpwd->clear();
-        QCOMPARE(dialog->strengthBar->strength().bits, 0.0);
-        QCOMPARE(dialog->strengthBar->strength().level, PasswordStrength::Level::None);
-        QCOMPARE(dialog->lblstrength->text(), QString());
+        controls.password()->clear();
+        QCOMPARE(measured().bits, 0.0);
+        QCOMPARE(measured().level, PasswordStrength::Level::None);
+        QCOMPARE(strengthLine(), QString());
     }
 
     // The figure for a generated password is exact only while it is unchanged.
     void generatedThenEditedIsEstimated() {
-        dialog->splen->setValue(20);  // digits only: 20 x log2(10) = 66.4
-        dialog->spgen->click();
-        QCOMPARE(dialog->lblstrength->text(), QStringLiteral("Strength : 66 bits, strong"));
-        dialog->edtpwd->setText(dialog->edtpwd->text() + QStringLiteral("A"));  // 21 x log2(36) = 108.6
-        QCOMPARE(dialog->lblstrength->text(), QStringLiteral("Strength : 109 bits, very strong"));
+        controls.length()->setValue(20);  // digits only: 20 x log2(10) = 66.4
+        controls.generate();
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 66 bits, strong"));
+        controls.password()->setText(controls.password()->text() + QStringLiteral("A"));  // 21 x log2(36) = 108.6
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 109 bits, very strong"));
     }
 
     void strengthWordsByBits_data() {

@@ -14,6 +14,7 @@
 #include "support/core/TempDatabase.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
+#include "support/gui/CredentialMenu.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
@@ -183,15 +184,15 @@ private slots:
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
         QTest::newRow("add credential") << Step([] {
             TFrmAddPwd* dialog = forms().addPwd;
-            listPanel()->Addnewentry1->trigger();
-            dialog->edtuser->setText(QStringLiteral("new"));
-            dialog->edtpwd->setText(QStringLiteral("secret"));
-            dialog->splog->click();
+            credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
+            child<QLineEdit>(dialog, "edtuser")->setText(QStringLiteral("new"));
+            child<QLineEdit>(dialog, "edtpwd")->setText(QStringLiteral("secret"));
+            child<QAbstractButton>(dialog, "splog")->click();
         }) << true << state("Mail,Work", "one,two", true, 2, 3) << state("Mail,Work", "one,two,new", false, 2, 4);
         QTest::newRow("delete selected rows") << Step([] {
             listPanel()->lstpwd()->selectAll();
             ui::testing::queueAnswer(ui::Answer::Yes);
-            listPanel()->Deleteselectedlines1->trigger();
+            credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
         }) << true << untouched << state("Mail,Work", "", false, 2, 1);
         // The node leaves the tree at once; the pass that would store that
         // fails and keeps the key file's rows for the next pass.
