@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <QToolButton>
 
 namespace {
 const QString kUser = QStringLiteral("alice");
@@ -65,7 +66,7 @@ class AccountWindowsKeysTest : public QObject {
             return forms().newProfile;
         }
         app->createProfile(kUser, kPassword);
-        forms().main->spsetClick();
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         type(forms().account, "edtpwd", kPassword);
         type(forms().account, "edtpwd1", QStringLiteral("new"));
         type(forms().account, "edtpwd2", QStringLiteral("new"));

@@ -9,7 +9,6 @@
 #include "store/Session.h"
 #include "tree/TreeWriteBackPass.h"
 #include "support/gui/Widgets.h"
-#include "tree/TSynchroCat.h"
 #include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
