@@ -50,6 +50,19 @@ TFrmLogin::TFrmLogin(QWidget* parent)
                160, parent) {
     buildFields();
     buildBottomBar();
+    widenForKeepSessionCaption();
+}
+
+// The check box's 237 pixels hold its caption only in a small font. Where the
+// platform's font is wider the window grows by what the caption lacks: the
+// fields and the right-hand buttons keep their distance from the right edge.
+void TFrmLogin::widenForKeepSessionCaption() {
+    const int lacking = keepSessionBox_->sizeHint().width() - keepSessionBox_->width();
+    if (lacking <= 0) return;
+    setFixedWidth(width() + lacking);
+    for (QWidget* grows : std::initializer_list<QWidget*>{keepSessionBox_, userEdit_, passwordEdit_, bottomBar_})
+        grows->resize(grows->width() + lacking, grows->height());
+    for (QWidget* button : {quitButton_, signInButton_}) button->move(button->x() + lacking, button->y());
 }
 
 void TFrmLogin::buildFields() {
@@ -74,6 +87,7 @@ void TFrmLogin::buildFields() {
 void TFrmLogin::buildBottomBar() {
     auto* bottom = new ui::BottomPanel(this);
     bottom->setGeometry(0, 119, 253, 41);
+    bottomBar_ = bottom;
     ui::addBarButton(bottom, {QStringLiteral("spconf"), QStringLiteral("Settings"), ui::ButtonPicture::Settings,
                               {6, 8, 73, 27}},
                      this, [this] { emit settingsRequested(); });
@@ -85,6 +99,8 @@ void TFrmLogin::buildBottomBar() {
         bottom, {QStringLiteral("splog"), QStringLiteral("Login"), ui::ButtonPicture::Login, {173, 8, 73, 27}}, this,
         [this] { signIn(); });
     setKeyButtons(signInButton, quitButton);
+    quitButton_ = quitButton;
+    signInButton_ = signInButton;
 }
 
 void TFrmLogin::FormShow() {

@@ -33,11 +33,15 @@ protected:
 private:
     void buildFields();
     void buildBottomBar();
+    void widenForKeepSessionCaption();
     void signIn();
     void openNewProfile();
 
     QLineEdit* userEdit_ = nullptr;
     QLineEdit* passwordEdit_ = nullptr;
     QCheckBox* keepSessionBox_ = nullptr;
+    QWidget* bottomBar_ = nullptr;
+    QWidget* quitButton_ = nullptr;
+    QWidget* signInButton_ = nullptr;
     ui::LinkLabel* newAccountLink_ = nullptr;
 };

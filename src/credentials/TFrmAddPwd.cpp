@@ -182,14 +182,15 @@ void TFrmAddPwd::buildBottomBar() {
         [this] { submit(); });
 }
 
-// A person fills the user name first and reaches the generator from the
-// password it fills; the description and the buttons come last.
+// The four fields in the order people have always tabbed through them, top
+// to bottom: description, user name, password, address; then the generator,
+// and the buttons, which Tab once could not reach, at the end.
 void TFrmAddPwd::setTabOrders() {
     QWidget* previous = nullptr;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             userField_, pasteUserButton_, passwordField_, pastePasswordButton_, lengthField_, digitsOption_,
-             lowerCaseOption_, upperCaseOption_, symbolsOption_, leaveOutLookAlikesOption_, generateButton_, urlField_,
-             pasteUrlButton_, descriptionField_, cancelButton_, submitButton_}) {
+             descriptionField_, userField_, passwordField_, urlField_, digitsOption_, lengthField_, lowerCaseOption_,
+             upperCaseOption_, symbolsOption_, leaveOutLookAlikesOption_, generateButton_, pasteUserButton_,
+             pastePasswordButton_, pasteUrlButton_, cancelButton_, submitButton_}) {
         if (previous) setTabOrder(previous, next);
         previous = next;
     }
@@ -216,7 +217,7 @@ void TFrmAddPwd::FormShow() {
     passwordField_->clear();
     urlField_->clear();
     descriptionField_->clear();
-    userField_->setFocus();
+    descriptionField_->setFocus();
 }
 
 void TFrmAddPwd::FormResize() {

@@ -43,10 +43,17 @@ int& mainDisablers() {
     return count;
 }
 
+// Disabling a window moves its focus away from the disabled controls; the
+// control the person was on gets it back, so a keyboard user keeps their place.
 void holdMainDisabled(bool hold) {
+    static QPointer<QWidget> focusBefore;
     int& count = mainDisablers();
+    QWidget* main = mainWindowSlot();
+    if (hold && count == 0 && main) focusBefore = main->focusWidget();
     count = hold ? count + 1 : std::max(0, count - 1);
-    if (QWidget* main = mainWindowSlot()) main->setEnabled(count == 0);
+    if (!main) return;
+    main->setEnabled(count == 0);
+    if (count == 0 && focusBefore && focusBefore->window() == main) focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace

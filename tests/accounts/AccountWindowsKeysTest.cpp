@@ -12,6 +12,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -187,6 +188,20 @@ private slots:
             QVERIFY2(qAbs(caption.center().y() - field->geometry().center().y()) <= 2, qPrintable(where));
         }
         QCOMPARE(checked, captions);
+    }
+
+    // The check box's caption is whole, and the window holds the box and
+    // every bar button, whatever the font.
+    void keepSessionCaptionIsWhole() {
+        TFrmLogin* login = forms().login;
+        login->show();
+        auto* box = child<QCheckBox>(login, "session");
+        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(QString::number(box->sizeHint().width())));
+        QVERIFY(login->rect().contains(box->geometry()));
+        for (const char* name : {"spconf", "spcancel", "splog"}) {
+            auto* button = child<QWidget>(login, QString::fromLatin1(name));
+            QVERIFY2(login->rect().contains(QRect(button->mapTo(login, QPoint()), button->size())), name);
+        }
     }
 };
 

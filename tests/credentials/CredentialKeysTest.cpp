@@ -64,17 +64,17 @@ private slots:
         f.reset();
     }
 
-    void credentialDialogStartsInTheUserName_data() {
+    void credentialDialogStartsInTheDescription_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("add new entry") << "Addnewentry1";
         QTest::newRow("edit entry") << "Editentry1";
     }
-    void credentialDialogStartsInTheUserName() {
+    void credentialDialogStartsInTheDescription() {
         QFETCH(QString, command);
         listOne();
         // A first showing left on the main button must not carry over.
         QVERIFY(openAddDialog());
-        QCOMPARE(focusedName(), QStringLiteral("edtuser"));
+        QCOMPARE(focusedName(), QStringLiteral("desc"));
         controls.button("splog")->setFocus();
         dialog->cancel();
 
@@ -82,7 +82,7 @@ private slots:
         // The offscreen platform does not activate a window shown again;
         // the caret goes where the window's focus child is once it is.
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->focusWidget(), controls.user());
+        QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("desc"));
     }
 
     void credentialDialogKeys_data() {
@@ -131,8 +131,8 @@ private slots:
     void credentialDialogTabOrder() {
         QVERIFY(openAddDialog());
         QCOMPARE(tabCycle(controls.user()),
-                 (QStringList{"SpeedButton1", "edtpwd", "sppaste", "splen", "cnum", "clower", "cupper", "csymb",
-                              "clookalike", "spgen", "edturl", "SpeedButton2", "desc", "spcancel", "splog"}));
+                 (QStringList{"edtpwd", "edturl", "cnum", "splen", "clower", "cupper", "csymb", "clookalike", "spgen",
+                              "SpeedButton1", "sppaste", "SpeedButton2", "spcancel", "splog", "desc"}));
     }
 
     void descriptionEditorKeys_data() {

@@ -7,7 +7,8 @@
 # Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
-#   search_across_key_files, clipboard_cleared, backup_restore_old_password.
+#   search_across_key_files, clipboard_cleared, backup_restore_old_password,
+#   keyboard_only.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
@@ -15,7 +16,7 @@ program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
-                                          clipboard_cleared backup_restore_old_password)
+                                          clipboard_cleared backup_restore_old_password keyboard_only)
 
 for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -619,6 +620,77 @@ scenario_backup_restore_old_password() {
 
 start_desktop
 status=0
+# ---- from the keyboard alone -------------------------------------------------
+# Focuses a window the program just showed, as the window manager does for a
+# person; everything else in this scenario is keys.
+keys_in() {  # title-pattern keys...
+  local id title=$1; shift
+  id=$(window "^$title\$") || fail "the '$title' window did not appear"
+  xdotool windowactivate --sync "$id"
+  [ $# -gt 0 ] && xdotool key --delay 60 "$@"
+  return 0
+}
+escape_closes() {  # title-pattern
+  keys_in "$1" Escape
+  gone "^$1\$" || fail "Escape did not close '$1'"
+}
+# The tree's menu from the Menu key; Down N times picks the Nth item shown.
+tree_menu_item() {  # n
+  keys_in '^Korvane Keyfold .*' Menu; sleep 0.4
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+}
+
+scenario_keyboard_only() {
+  start_program
+  # Sign-in window: user name, password, "Keep this session alive", then
+  # the "Create new account." link.
+  keys_in 'Login - Korvane Keyfold' Tab Tab Tab Return
+  keys_in 'Create new profile'
+  type_in kim; xdotool key Tab; type_in 'kb-secret'; xdotool key Tab; type_in 'kb-secret'; xdotool key Return
+  window '^Korvane Keyfold ' >/dev/null || fail "Enter in the new-profile window did not create the profile"
+  expect_sql "SELECT count(*) FROM users" 1 "profile created from the keyboard"
+
+  step "a root folder from the tree menu (nothing selected: its first item); Escape first leaves it"
+  tree_menu_item 1; escape_closes 'Add new foder'
+  tree_menu_item 1
+  keys_in 'Add new foder'
+  type_in Work; xdotool key Return
+  gone '^Add new foder$' || fail "Enter did not add the folder"
+  expect_sql "SELECT count(*) FROM folders" 1 "folder created from the keyboard"
+
+  step "a key file inside it: Home and Space select the folder, its fifth item is 'Create sub key file'"
+  keys_in '^Korvane Keyfold .*' Home space
+  tree_menu_item 5; escape_closes 'Key file name'
+  tree_menu_item 5
+  keys_in 'Key file name'
+  type_in Mail; xdotool key Return
+  gone '^Key file name$' || fail "Enter did not create the key file"
+  expect_sql "SELECT count(*) FROM keys k JOIN folders f ON k.parent_id = f.folder_id" 1 "key file created inside the folder"
+
+  step "open it: Home, Right opens the folder, Down reaches the key file, Enter opens it"
+  keys_in '^Korvane Keyfold .*' Home Right Down Return
+  sleep 0.5
+  step "a credential with a generated password: the key file's menu, 'Add new entry'"
+  tree_menu_item 2; escape_closes 'Add Credentials'
+  tree_menu_item 2
+  # Description, user name, password, address; then the generator's six
+  # controls up to "Generate", and the three paste buttons before "Add".
+  keys_in 'Add Credentials'
+  type_in 'Work mail'; xdotool key Tab; type_in kim@example.org; xdotool key Tab Tab
+  type_in 'mail.example.org'
+  for _ in $(seq 7); do xdotool key Tab; done
+  xdotool key Return
+  for _ in $(seq 5); do xdotool key Tab; done
+  xdotool key Return
+  gone '^Add Credentials$' || fail "Enter on Add did not add the credential"
+  expect_sql "SELECT count(*) FROM data" 1 "credential added from the keyboard"
+  expect_sql "SELECT count(*) FROM data WHERE password = '' OR password IS NULL" 0 "the generated password was stored"
+  step "nothing more was stored by the dialogs left with Escape"
+  expect_sql "SELECT (SELECT count(*) FROM folders) || ' ' || (SELECT count(*) FROM keys) || ' ' || (SELECT count(*) FROM data)" \
+    "1 1 1" "Escape added nothing"
+}
+
 for scenario in "${scenarios[@]}"; do
   echo "e2e: $scenario"
   ( "scenario_$scenario" ) || status=1

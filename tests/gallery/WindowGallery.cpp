@@ -3,9 +3,23 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
+#include "accounts/TFrmAccount.h"
+#include "accounts/TFrmChangePwd.h"
+#include "accounts/TFrmDelete.h"
+#include "accounts/TFrmLogin.h"
+#include "accounts/TFrmNewProfile.h"
 #include "app/Forms.h"
+#include "app/TFrmAbout.h"
+#include "app/TFrmCat.h"
+#include "app/TFrmSet.h"
+#include "credentials/TFrmAddPwd.h"
+#include "credentials/TFrmDesc.h"
+#include "credentials/TFrmShowDesc.h"
+#include "tree/TFrmAddFolder.h"
+#include "app/TFrmMain.h"
 #include "app/TFrmRestore.h"
 #include "store/Backups.h"
+#include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 
@@ -17,6 +31,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 namespace {
@@ -37,6 +52,33 @@ void shoot(QWidget* window) {
     const QString file = outputFolder + QLatin1Char('/') + window->objectName() + QLatin1Char('-') + suffix + ".png";
     if (!shot.save(file)) QTextStream(stderr) << "could not save " << file << '\n';
     QTextStream(stdout) << file << '\n';
+}
+
+// Two folders and key files with a few credentials, as a vault in use looks.
+void seedVault(const QString& user) {
+    const QString work = *store::addFolder(user, QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("Work"), QStringLiteral("1"));
+    store::addFolder(user, QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("Home"), QStringLiteral("6"));
+    const QString mail = *store::addKey(user, work, QStringLiteral("Mail"));
+    store::addKey(user, QStringLiteral("-1"), QStringLiteral("Banking"));
+    const store::EntryFields entries[] = {
+        {QStringLiteral("ann@example.org"), QStringLiteral("k8#Qw2!zR4pL"), QStringLiteral("https://mail.example.org"), QStringLiteral("Work mail")},
+        {QStringLiteral("ann.lee"), QStringLiteral("s3cret-Pass"), QStringLiteral("https://calendar.example.org"), QStringLiteral("Shared calendar")},
+        {QStringLiteral("support"), QStringLiteral("Tr0ub4dor&3"), QStringLiteral("https://help.example.org"), QStringLiteral("Help desk account")},
+    };
+    for (const store::EntryFields& entry : entries) store::addEntry(user, mail, entry);
+}
+
+// Expands the tree and opens the first key file, as Enter on it does.
+void openFirstKeyFile(QWidget* main) {
+    auto* tree = child<QTreeWidget>(main, QStringLiteral("treecat"));
+    tree->expandAll();
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it)
+        if ((*it)->text(0) == QLatin1String("Mail")) break;
+    if (!*it) return;
+    tree->setCurrentItem(*it);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
 }
 
 void shootAndHide(QWidget* window) {
@@ -61,10 +103,19 @@ int main(int argc, char* argv[]) {
     shootAndHide(f.login);
     shootAndHide(f.newProfile);
     fixture.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
-    // GALLERY-SEED
+    seedVault(QStringLiteral("ann"));
+    f.main->loadTree();
+    openFirstKeyFile(f.main);
     shoot(f.main);
     for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
                                                            f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
         shootAndHide(window);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    store::backUpDatabase(10, now.addDays(-1));
+    store::backUpDatabase(10, now);
+    TFrmRestore chooser(f.settings);
+    whenIdle([&chooser] { shootAndHide(&chooser); });
+    chooser.choose(store::listBackups());
     return 0;
 }

@@ -57,6 +57,7 @@ private slots:
     void closingOtherwiseIsCancelled();
     void captionNamesItsField();
     void tabReachesBarButtons();
+    void mainWindowKeepsItsFocusAcrossADisablingWindow();
 };
 
 void FormKeysTest::keysPressTheirButtons_data() {
@@ -124,6 +125,28 @@ void FormKeysTest::tabReachesBarButtons() {
     form.edit->setFocus();
     QTest::mousePress(form.cancelButton, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), form.edit);
+}
+
+void FormKeysTest::mainWindowKeepsItsFocusAcrossADisablingWindow() {
+    QWidget main;
+    auto* first = new QLineEdit(&main);
+    auto* second = new QLineEdit(&main);
+    second->move(0, 30);
+    ui::setMainWindow(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    second->setFocus();
+    QCOMPARE(main.focusWidget(), second);
+
+    KeyedForm dialog;
+    dialog.setDisablesMainWindow(true);
+    dialog.show();
+    QVERIFY(!main.isEnabled());
+    dialog.hide();
+    QVERIFY(main.isEnabled());
+    QCOMPARE(main.focusWidget(), second);  // not moved on to `first` or lost
+    Q_UNUSED(first);
+    ui::setMainWindow(nullptr);
 }
 
 QTEST_MAIN(FormKeysTest)
