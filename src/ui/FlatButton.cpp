@@ -20,11 +20,11 @@ FlatButton::FlatButton(const QString& objectName, const QString& caption, Button
     setFocusPolicy(Qt::TabFocus);
 }
 
-FlatButton* addBarButton(QWidget* bar, const BarButton& spec, QObject* context, std::function<void()> onClick) {
-    auto* button = new FlatButton(spec.objectName, spec.caption, spec.picture, bar);
-    button->setGeometry(spec.geometry);
-    connectGuarded(button, &QToolButton::clicked, context, std::move(onClick));
-    return button;
+FlatButton* addBarButton(QWidget* bar, const BarButton& button, QObject* context, std::function<void()> onClick) {
+    auto* flat = new FlatButton(button.objectName, button.caption, button.picture, bar);
+    flat->setGeometry(button.geometry);
+    connectGuarded(flat, &QToolButton::clicked, context, std::move(onClick));
+    return flat;
 }
 
 }  // namespace ui

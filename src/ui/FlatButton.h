@@ -25,6 +25,6 @@ struct BarButton {
 
 // Places a flat button on `bar`; a click runs `onClick` through the guard,
 // for as long as `context` lives.
-FlatButton* addBarButton(QWidget* bar, const BarButton& spec, QObject* context, std::function<void()> onClick);
+FlatButton* addBarButton(QWidget* bar, const BarButton& button, QObject* context, std::function<void()> onClick);
 
 }  // namespace ui

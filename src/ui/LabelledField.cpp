@@ -18,12 +18,12 @@ QLabel* addCaption(QWidget* parent, const QString& caption, QPoint at, QWidget* 
     return label;
 }
 
-QLineEdit* addLabelledEdit(QWidget* parent, const LabelledEdit& spec) {
+QLineEdit* addLabelledEdit(QWidget* parent, const LabelledEdit& field) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(spec.objectName);
-    edit->setGeometry(spec.editGeometry);
-    edit->setEchoMode(spec.echo);
-    addCaption(parent, spec.caption, spec.captionAt, edit);
+    edit->setObjectName(field.objectName);
+    edit->setGeometry(field.editGeometry);
+    edit->setEchoMode(field.echo);
+    addCaption(parent, field.caption, field.captionAt, edit);
     return edit;
 }
 

@@ -23,7 +23,7 @@ struct LabelledEdit {
     QLineEdit::EchoMode echo = QLineEdit::Normal;
 };
 
-QLineEdit* addLabelledEdit(QWidget* parent, const LabelledEdit& spec);
+QLineEdit* addLabelledEdit(QWidget* parent, const LabelledEdit& field);
 
 // The caption's words without the colon and blanks that set it off.
 QString accessibleNameOf(const QString& caption);
