@@ -15,21 +15,21 @@ BusyWindow::BusyWindow(const QString& text, QWidget* parent)
     : Form(QStringLiteral("TFrmBusy"), QStringLiteral("Please wait"), Border::FixedNoButtons, clientWidth, 64,
            parent) {
     setWindowModality(Qt::ApplicationModal);
-    label = new QLabel(text, this);
-    label->setObjectName(QStringLiteral("lblBusy"));
+    label_ = new QLabel(text, this);
+    label_->setObjectName(QStringLiteral("lblBusy"));
     // The face and scale in use decide the text's height.
-    label->ensurePolished();
-    label->setGeometry(margin, margin, clientWidth - 2 * margin, label->sizeHint().height());
-    bar = new BusyBar(this);
-    bar->setObjectName(QStringLiteral("busyBar"));
-    bar->setAccessibleName(QStringLiteral("Working"));
-    bar->setGeometry(margin, label->geometry().bottom() + 1 + margin, clientWidth - 2 * margin,
-                     bar->sizeHint().height());
-    setFixedSize(clientWidth, bar->geometry().bottom() + 1 + margin);
+    label_->ensurePolished();
+    label_->setGeometry(margin, margin, clientWidth - 2 * margin, label_->sizeHint().height());
+    bar_ = new BusyBar(this);
+    bar_->setObjectName(QStringLiteral("busyBar"));
+    bar_->setAccessibleName(QStringLiteral("Working"));
+    bar_->setGeometry(margin, label_->geometry().bottom() + 1 + margin, clientWidth - 2 * margin,
+                      bar_->sizeHint().height());
+    setFixedSize(clientWidth, bar_->geometry().bottom() + 1 + margin);
 }
 
-QString BusyWindow::text() const { return label->text(); }
+QString BusyWindow::text() const { return label_->text(); }
 
-void BusyWindow::advance() { bar->advance(); }
+void BusyWindow::advance() { bar_->advance(); }
 
 }  // namespace ui

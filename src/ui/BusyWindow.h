@@ -19,11 +19,12 @@ public:
     QString text() const;
     void advance();
 
-    QLabel* label = nullptr;
-    BusyBar* bar = nullptr;
-
 protected:
     bool FormCloseQuery() override { return false; }
+
+private:
+    QLabel* label_ = nullptr;
+    BusyBar* bar_ = nullptr;
 };
 
 }  // namespace ui

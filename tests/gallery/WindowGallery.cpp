@@ -16,6 +16,7 @@
 #include "credentials/TFrmDesc.h"
 #include "credentials/TFrmShowDesc.h"
 #include "tree/TFrmAddFolder.h"
+#include "ui/BusyWindow.h"
 #include "app/TFrmMain.h"
 #include "app/TFrmRestore.h"
 #include "store/Backups.h"
@@ -110,6 +111,9 @@ int main(int argc, char* argv[]) {
     for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
                                                            f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
         shootAndHide(window);
+
+    ui::BusyWindow busy(QStringLiteral("Opening the key file..."));
+    shootAndHide(&busy);
 
     const QDateTime now = QDateTime::currentDateTime();
     store::backUpDatabase(10, now.addDays(-1));

@@ -3,6 +3,7 @@
 #include "ui/BusyBar.h"
 #include "ui/BusyIndicator.h"
 #include "ui/BusyWindow.h"
+#include "support/gui/Widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,12 +84,12 @@ private slots:
         stepThroughClockReads(busy, 1);
         ui::BusyWindow* window = shownBusyWindow();
         QVERIFY(window);
-        const int shownPhase = window->bar->phase();
+        const int shownPhase = child<ui::BusyBar>(window, QStringLiteral("busyBar"))->phase();
         stepThroughClockReads(busy, 50);  // the clock stands still
-        QCOMPARE(window->bar->phase(), shownPhase);
+        QCOMPARE(child<ui::BusyBar>(window, QStringLiteral("busyBar"))->phase(), shownPhase);
         now += 40ms;
         stepThroughClockReads(busy, 1);
-        QCOMPARE(window->bar->phase(), shownPhase + 1);
+        QCOMPARE(child<ui::BusyBar>(window, QStringLiteral("busyBar"))->phase(), shownPhase + 1);
     }
 
     // A timer served in the middle of an operation could end the session
