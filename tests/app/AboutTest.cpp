@@ -1,6 +1,7 @@
 #include "app/TFrmAbout.h"
 #include "app/TWaterEffect.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 
@@ -175,11 +176,7 @@ private slots:
     }
     void textShowsWholeLinesOnly() {
         QFETCH(int, pixelSize);
-        const QFont before = QApplication::font();
-        QFont face = before;
-        if (pixelSize > 0) face.setPixelSize(pixelSize);
-        QApplication::setFont(face);
-        const auto restoreFace = qScopeGuard([before] { QApplication::setFont(before); });
+        const FontScope face(pixelSize);
         AppFixture app;
         TFrmAbout* about = forms().about;
         about->show();

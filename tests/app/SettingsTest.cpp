@@ -6,6 +6,7 @@
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/gui/AppFixture.h"
+#include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/Process.h"
@@ -181,11 +182,7 @@ private slots:
     }
     void theWindowGrowsToFitTheProtectionGroup() {
         QFETCH(int, pixelSize);
-        const QFont before = QApplication::font();
-        QFont face = before;
-        if (pixelSize > 0) face.setPixelSize(pixelSize);
-        QApplication::setFont(face);
-        const auto restoreFace = qScopeGuard([before] { QApplication::setFont(before); });
+        const FontScope face(pixelSize);
         TFrmSet window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
