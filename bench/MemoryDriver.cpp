@@ -5,9 +5,9 @@
 //   keyfold_memory measure FOLDER       signs in through the sign-in window,
 //                                       opens key file 0 as the tree's "open"
 //                                       command does, and prints VmHWM
-#include "accounts/TFrmLogin.h"
+#include "accounts/SignInWindow.h"
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "store/BulkOps.h"
 #include "store/DatabasePath.h"
 #include "store/Digest.h"
@@ -58,7 +58,7 @@ QString statusLine(const char* field) {
 
 int measure() {
     createForms();
-    TFrmLogin* login = forms().login;
+    SignInWindow* login = forms().login;
     login->show();
     QApplication::processEvents();
     login->findChild<QLineEdit*>(QStringLiteral("edtuser"))->setText(kUser);
@@ -69,9 +69,9 @@ int measure() {
         std::cerr << "sign-in failed\n";
         return 1;
     }
-    TFrmMain* main = forms().main;
+    MainWindow* main = forms().main;
     main->setCurrentParentId(kKeyId);
-    main->listPwdEntries(kKeyId);
+    main->listKeyFile(kKeyId);
     main->showList();
     QApplication::processEvents();
 

@@ -11,7 +11,7 @@
 #include "store/PasswordRekey.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 
 #include <QFile>
 
@@ -73,7 +73,7 @@ void treeReadPair() {
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
             for (auto _ : state) {
-                auto plan = tree::planTree(store::readFolders(d.user), store::readKeys(d.user));
+                auto plan = core::planTree(store::readFolders(d.user), store::readKeys(d.user));
                 benchmark::DoNotOptimize(plan.data());
             }
         },

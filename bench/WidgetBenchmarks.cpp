@@ -5,7 +5,7 @@
 #include "Pairs.h"
 
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 
 #include <QPixmap>
 
@@ -41,7 +41,7 @@ void registerWidgetBenchmarks() {
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
             forms().main->setCurrentParentId(d.listedKeyId);
-            for (auto _ : state) forms().main->listPwdEntries(d.listedKeyId);
+            for (auto _ : state) forms().main->listKeyFile(d.listedKeyId);
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);

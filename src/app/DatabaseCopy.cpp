@@ -1,6 +1,6 @@
 #include "app/DatabaseCopy.h"
 
-#include "accounts/TFrmDelete.h"
+#include "accounts/CountdownConfirmation.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabasePath.h"
 #include "ui/FileDialogs.h"
@@ -19,7 +19,7 @@ const QString importWarning = QStringLiteral(
 
 void showFailure(const QString& text) { ui::showMessage(QStringLiteral("Error"), text, ui::Icon::Error); }
 
-bool confirmedByCountdown(TFrmDelete& countdown) { return countdown.confirm(importWarning); }
+bool confirmedByCountdown(CountdownConfirmation& countdown) { return countdown.confirm(importWarning); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void exportDatabase() {
                     ui::Icon::Information);
 }
 
-void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase,
+void importDatabase(CountdownConfirmation& countdown, const std::function<void()>& letGoOfDatabase,
                     const std::function<std::optional<QString>()>& chooseFile) {
     if (!confirmedByCountdown(countdown)) return;
     const std::optional<QString> file = chooseFile ? chooseFile() : ui::chooseOpenFile();

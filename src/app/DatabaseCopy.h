@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-class TFrmDelete;
+class CountdownConfirmation;
 
 namespace app {
 
@@ -14,7 +14,7 @@ void exportDatabase();
 // the user chooses. `letGoOfDatabase` runs first: whatever still works on the
 // old file (an open session, a write-back pass, a password change) ends.
 // `chooseFile` asks for the file (the file chooser unless given).
-void importDatabase(TFrmDelete& countdown, const std::function<void()>& letGoOfDatabase,
+void importDatabase(CountdownConfirmation& countdown, const std::function<void()>& letGoOfDatabase,
                     const std::function<std::optional<QString>()>& chooseFile = {});
 
 }  // namespace app

@@ -1,27 +1,27 @@
 #include "app/Forms.h"
 
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmChangePwd.h"
-#include "accounts/TFrmDelete.h"
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/CountdownConfirmation.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
 #include "app/DatabaseCopy.h"
 #include "app/GeneratorSettings.h"
-#include "app/TFrmAbout.h"
-#include "app/TFrmCat.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmRestore.h"
-#include "app/TFrmSet.h"
+#include "app/AboutWindow.h"
+#include "app/UnreachableCategoriesWindow.h"
+#include "app/MainWindow.h"
+#include "app/RestoreBackupDialog.h"
+#include "app/SettingsWindow.h"
 #include "app/VaultBackup.h"
 #include "app/VaultGuards.h"
 #include "credentials/CredentialPanel.h"
-#include "credentials/TFrmAddPwd.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
+#include "credentials/CredentialDialog.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
 #include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
-#include "tree/TFrmAddFolder.h"
+#include "tree/FolderDialog.h"
 #include "tree/TreePanel.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
@@ -39,26 +39,26 @@ void showOver(ui::Form* window, const QWidget* owner) {
 // The sign-in window, the new profile and the account window lead into and
 // out of sessions; the main window holds them.
 void wireSessionDoors(Forms& f) {
-    TFrmMain* main = f.main;
+    MainWindow* main = f.main;
     main->setSignInWindow(f.login);
     main->setKeepSessionAlive(f.login->keepSessionAlive());
     main->setCloseToTray(f.settings->closeToTray());
-    QObject::connect(f.login, &TFrmLogin::keepSessionChanged, main, &TFrmMain::setKeepSessionAlive);
-    QObject::connect(f.settings, &TFrmSet::closeToTrayChanged, main, &TFrmMain::setCloseToTray);
-    QObject::connect(f.login, &ui::Form::formShown, f.settings, &TFrmSet::loadTraySetting);
+    QObject::connect(f.login, &SignInWindow::keepSessionChanged, main, &MainWindow::setKeepSessionAlive);
+    QObject::connect(f.settings, &SettingsWindow::closeToTrayChanged, main, &MainWindow::setCloseToTray);
+    QObject::connect(f.login, &ui::Form::formShown, f.settings, &SettingsWindow::loadTraySetting);
 
-    QObject::connect(f.login, &TFrmLogin::signedIn, main, &TFrmMain::openSession);
-    QObject::connect(f.newProfile, &TFrmNewProfile::profileCreated, main, &TFrmMain::openSession);
-    QObject::connect(f.login, &TFrmLogin::newProfileRequested, f.newProfile,
+    QObject::connect(f.login, &SignInWindow::signedIn, main, &MainWindow::openSession);
+    QObject::connect(f.newProfile, &NewProfileWindow::profileCreated, main, &MainWindow::openSession);
+    QObject::connect(f.login, &SignInWindow::newProfileRequested, f.newProfile,
                      [f] { showOver(f.newProfile, f.login); });
-    QObject::connect(f.login, &TFrmLogin::settingsRequested, f.settings, [f] { showOver(f.settings, f.login); });
-    QObject::connect(f.newProfile, &TFrmNewProfile::cancelled, f.login, &QWidget::show);
+    QObject::connect(f.login, &SignInWindow::settingsRequested, f.settings, [f] { showOver(f.settings, f.login); });
+    QObject::connect(f.newProfile, &NewProfileWindow::cancelled, f.login, &QWidget::show);
     // Without a notification area nothing could bring the sign-in window back.
-    QObject::connect(f.newProfile, &TFrmNewProfile::closedByUser, f.login, [f] {
-        if (!TFrmMain::trayAvailable()) f.login->show();
+    QObject::connect(f.newProfile, &NewProfileWindow::closedByUser, f.login, [f] {
+        if (!MainWindow::trayAvailable()) f.login->show();
     });
 
-    QObject::connect(f.account, &TFrmAccount::signInRequested, main, [f] {
+    QObject::connect(f.account, &AccountWindow::signInRequested, main, [f] {
         // The Logoff button is on the main window, which the account window
         // disables: what it does is asked for, not the button clicked.
         if (f.login->keepSessionAlive())
@@ -70,9 +70,9 @@ void wireSessionDoors(Forms& f) {
 }
 
 void wireAccount(Forms& f) {
-    TFrmMain* main = f.main;
-    QObject::connect(main, &TFrmMain::accountRequested, f.account, [f] { showOver(f.account, f.main); });
-    QObject::connect(main, &TFrmMain::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
+    MainWindow* main = f.main;
+    QObject::connect(main, &MainWindow::accountRequested, f.account, [f] { showOver(f.account, f.main); });
+    QObject::connect(main, &MainWindow::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
     f.account->setCountdown(f.deleteConfirm);
     f.deleteConfirm->setAccountDeletion([f] {
         // Rows a running write-back pass wrote after the deletion would
@@ -84,17 +84,17 @@ void wireAccount(Forms& f) {
         }
         store::deleteAccount(store::Session::instance().userName());
     });
-    QObject::connect(f.account, &TFrmAccount::passwordChangeRequested, f.changePwd, [f](const QString& password) {
+    QObject::connect(f.account, &AccountWindow::passwordChangeRequested, f.changePwd, [f](const QString& password) {
         if (!app::backUpBeforeVaultChange()) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
     });
     // The tray must not offer to quit or to log off in the middle of a change.
-    QObject::connect(f.changePwd, &TFrmChangePwd::changeStarted, main, [f] {
+    QObject::connect(f.changePwd, &PasswordChangeProgress::changeStarted, main, [f] {
         f.account->setEnabled(false);
         f.main->offerCloseAndLogOff(false);
     });
-    QObject::connect(f.changePwd, &TFrmChangePwd::changeFinished, main, [f] {
+    QObject::connect(f.changePwd, &PasswordChangeProgress::changeFinished, main, [f] {
         f.account->setEnabled(true);
         f.main->offerCloseAndLogOff(true);
     });
@@ -105,16 +105,16 @@ void wireDialogs(Forms& f) {
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
-    QObject::connect(f.addPwd, &TFrmAddPwd::leaveOutLookAlikesChanged, f.addPwd,
+    QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
                      [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
-    QObject::connect(f.settings, &TFrmSet::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &TFrmSet::importRequested, f.settings, [f] {
+    QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
+    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
         app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
     });
-    QObject::connect(f.settings, &TFrmSet::restoreRequested, f.settings, [f] {
+    QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
-        TFrmRestore chooser(f.settings);
+        RestoreBackupDialog chooser(f.settings);
         app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
                             [&chooser] { return chooser.choose(store::listBackups()); });
     });
@@ -148,7 +148,7 @@ void registerShutdownSteps() {
     if (registered) return;
     registered = true;
     ui::addShutdownStep([] {
-        if (TFrmMain* main = forms().main) {
+        if (MainWindow* main = forms().main) {
             main->waitForWorkers();
             main->savePlacement();
         }
@@ -164,26 +164,26 @@ Forms& forms() {
 
 void createForms() {
     Forms& f = forms();
-    f.login = new TFrmLogin;
-    f.main = new TFrmMain;
-    f.settings = new TFrmSet;
-    f.categories = new TFrmCat;
-    f.newProfile = new TFrmNewProfile;
-    f.addPwd = new TFrmAddPwd;
-    f.addFolder = new TFrmAddFolder;
-    f.desc = new TFrmDesc;
-    f.showDesc = new TFrmShowDesc;
-    f.account = new TFrmAccount;
-    f.deleteConfirm = new TFrmDelete;
-    f.about = new TFrmAbout;
-    f.changePwd = new TFrmChangePwd;
+    f.login = new SignInWindow;
+    f.main = new MainWindow;
+    f.settings = new SettingsWindow;
+    f.categories = new UnreachableCategoriesWindow;
+    f.newProfile = new NewProfileWindow;
+    f.addPwd = new CredentialDialog;
+    f.addFolder = new FolderDialog;
+    f.desc = new DescriptionEditor;
+    f.showDesc = new DescriptionViewer;
+    f.account = new AccountWindow;
+    f.deleteConfirm = new CountdownConfirmation;
+    f.about = new AboutWindow;
+    f.changePwd = new PasswordChangeProgress;
     wireSessionDoors(f);
     wireAccount(f);
     wireDialogs(f);
     wireSessionEnd(f);
     registerShutdownSteps();
     auto* guards = new app::VaultGuards(f.main);
-    QObject::connect(f.settings, &TFrmSet::guardSettingsApplied, guards, &app::VaultGuards::apply);
+    QObject::connect(f.settings, &SettingsWindow::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
 void destroyForms() {

@@ -1,35 +1,35 @@
 #pragma once
 
-class TFrmLogin;
-class TFrmMain;
-class TFrmSet;
-class TFrmCat;
-class TFrmNewProfile;
-class TFrmAddPwd;
-class TFrmAddFolder;
-class TFrmDesc;
-class TFrmShowDesc;
-class TFrmAccount;
-class TFrmDelete;
-class TFrmAbout;
-class TFrmChangePwd;
+class SignInWindow;
+class MainWindow;
+class SettingsWindow;
+class UnreachableCategoriesWindow;
+class NewProfileWindow;
+class CredentialDialog;
+class FolderDialog;
+class DescriptionEditor;
+class DescriptionViewer;
+class AccountWindow;
+class CountdownConfirmation;
+class AboutWindow;
+class PasswordChangeProgress;
 
 // The one instance of every window. Each is created once, hidden, and lives
 // until the process ends; windows reach each other through these.
 struct Forms {
-    TFrmLogin* login = nullptr;
-    TFrmMain* main = nullptr;
-    TFrmSet* settings = nullptr;
-    TFrmCat* categories = nullptr;
-    TFrmNewProfile* newProfile = nullptr;
-    TFrmAddPwd* addPwd = nullptr;
-    TFrmAddFolder* addFolder = nullptr;
-    TFrmDesc* desc = nullptr;
-    TFrmShowDesc* showDesc = nullptr;
-    TFrmAccount* account = nullptr;
-    TFrmDelete* deleteConfirm = nullptr;
-    TFrmAbout* about = nullptr;
-    TFrmChangePwd* changePwd = nullptr;
+    SignInWindow* login = nullptr;
+    MainWindow* main = nullptr;
+    SettingsWindow* settings = nullptr;
+    UnreachableCategoriesWindow* categories = nullptr;
+    NewProfileWindow* newProfile = nullptr;
+    CredentialDialog* addPwd = nullptr;
+    FolderDialog* addFolder = nullptr;
+    DescriptionEditor* desc = nullptr;
+    DescriptionViewer* showDesc = nullptr;
+    AccountWindow* account = nullptr;
+    CountdownConfirmation* deleteConfirm = nullptr;
+    AboutWindow* about = nullptr;
+    PasswordChangeProgress* changePwd = nullptr;
 };
 
 Forms& forms();

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "accounts/TFrmLogin.h"
+#include "accounts/SignInWindow.h"
 #include "app/Forms.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"

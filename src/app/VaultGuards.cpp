@@ -3,7 +3,7 @@
 #include "app/GuardSettings.h"
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "app/VaultBackup.h"
 #include "store/Session.h"
 #include "ui/ClipboardGuard.h"
@@ -22,7 +22,7 @@ void clearClipboardAtShutdown() {
 
 }  // namespace
 
-VaultGuards::VaultGuards(TFrmMain* main) : QObject(main), main_(main), inactivity_(new InactivityLock(this)) {
+VaultGuards::VaultGuards(MainWindow* main) : QObject(main), main_(main), inactivity_(new InactivityLock(this)) {
     setObjectName(QStringLiteral("vaultGuards"));
     store::Session& session = store::Session::instance();
     ui::ClipboardGuard& clipboard = ui::ClipboardGuard::instance();

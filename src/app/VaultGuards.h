@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-class TFrmMain;
+class MainWindow;
 
 namespace app {
 
@@ -18,7 +18,7 @@ class VaultGuards : public QObject {
     Q_OBJECT
 public:
     // Lives as long as the main window, whose session it ends.
-    explicit VaultGuards(TFrmMain* main);
+    explicit VaultGuards(MainWindow* main);
 
     void apply(const GuardSettings& settings);
 
@@ -29,7 +29,7 @@ public:
 private:
     void endSessionOfAbsentPerson();
 
-    TFrmMain* main_;
+    MainWindow* main_;
     InactivityLock* inactivity_;
     QPointer<ScreenLockWatch> screenLock_;
 };

@@ -38,7 +38,7 @@ void listTree(const Vault& vault, int folder, bool json) {
             output::line(tree.pathOf(index));
             continue;
         }
-        const tree::PlannedNode& node = tree.node(index);
+        const core::PlannedNode& node = tree.node(index);
         nodes.append(QJsonObject{{QStringLiteral("path"), tree.pathOf(index)},
                                  {QStringLiteral("name"), node.label},
                                  {QStringLiteral("kind"), node.isKey ? QStringLiteral("keyfile") : QStringLiteral("folder")},

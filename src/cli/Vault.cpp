@@ -8,7 +8,7 @@
 namespace cli {
 
 Vault::Vault(const QString& userName)
-    : userName_(userName), tree_(tree::planTree(store::readFolders(userName), store::readKeys(userName))) {}
+    : userName_(userName), tree_(core::planTree(store::readFolders(userName), store::readKeys(userName))) {}
 
 std::vector<store::Credential> Vault::credentialsOf(int keyFile) const {
     // The window lists a key file by its node's id, so do we.

@@ -18,7 +18,7 @@ QString kindWord(VaultTree::Wanted wanted) {
 
 }  // namespace
 
-VaultTree::VaultTree(std::vector<tree::PlannedNode> nodes) : nodes_(std::move(nodes)), children_(nodes_.size() + 1) {
+VaultTree::VaultTree(std::vector<core::PlannedNode> nodes) : nodes_(std::move(nodes)), children_(nodes_.size() + 1) {
     for (std::size_t i = 0; i < nodes_.size(); ++i) children_[std::size_t(nodes_[i].parent + 1)].push_back(int(i));
 }
 

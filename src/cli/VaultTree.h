@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +16,9 @@ class VaultTree {
 public:
     enum class Wanted { Any, Folder, KeyFile };
 
-    explicit VaultTree(std::vector<tree::PlannedNode> nodes);
+    explicit VaultTree(std::vector<core::PlannedNode> nodes);
 
-    const tree::PlannedNode& node(int index) const { return nodes_[std::size_t(index)]; }
+    const core::PlannedNode& node(int index) const { return nodes_[std::size_t(index)]; }
     bool isKeyFile(int index) const { return node(index).isKey; }
 
     // The nodes below `folder` (-1: the whole tree) in the order the window
@@ -42,7 +42,7 @@ private:
     const std::vector<int>& childrenOf(int parent) const { return children_[std::size_t(parent + 1)]; }
     std::vector<int> nodesAt(const QStringList& names, QString* missingAt) const;
 
-    std::vector<tree::PlannedNode> nodes_;
+    std::vector<core::PlannedNode> nodes_;
     std::vector<std::vector<int>> children_;  // [parent + 1]: the root level first
 };
 

@@ -8,7 +8,7 @@
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "cli/Vault.h"
-#include "credentials/PasswordGenerator.h"
+#include "core/PasswordGenerator.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
 #include "store/Text.h"
@@ -31,7 +31,7 @@ std::vector<store::Credential> readImportFile(const QString& fileName) {
 
 // Every class of character the window's generator offers.
 QString generatedPassword(int length) {
-    return store::randomText(credentials::generatorAlphabet({true, true, true, true}), length);
+    return store::randomText(core::generatorAlphabet({true, true, true, true}), length);
 }
 
 // On a terminal the password is typed twice without echo; otherwise it is

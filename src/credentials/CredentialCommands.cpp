@@ -6,8 +6,8 @@
 
 #include "credentials/CredentialSearch.h"
 #include "credentials/SecretClipboard.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"

@@ -3,7 +3,7 @@
 #include "credentials/CredentialListView.h"
 #include "credentials/CredentialSearch.h"
 #include "credentials/SecretClipboard.h"
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "store/BulkOps.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
@@ -203,7 +203,7 @@ QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
     return nullptr;
 }
 
-void CredentialPanel::listPwdEntries(const QString& keyId) {
+void CredentialPanel::listKeyFile(const QString& keyId) {
     leaveResults();
     clear();
     keyFileListed_ = true;
@@ -252,7 +252,7 @@ void CredentialPanel::addNewEntry() {
     const store::SessionTicket ticket;
     const QString keyId = targetKeyId();
     if (keyId.isEmpty()) return;
-    addDialog_->startNew(window_, [this, ticket, keyId](const TFrmAddPwd::NewCredential& typed) {
+    addDialog_->startNew(window_, [this, ticket, keyId](const CredentialDialog::NewCredential& typed) {
         // A dialog left open past the end of its session adds nothing.
         if (!ticket.valid()) return;
         const QString dataId =

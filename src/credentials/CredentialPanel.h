@@ -17,9 +17,9 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CredentialListView;
-class TFrmAddPwd;
-class TFrmDesc;
-class TFrmShowDesc;
+class CredentialDialog;
+class DescriptionEditor;
+class DescriptionViewer;
 namespace credentials {
 class CredentialSearch;
 }  // namespace credentials
@@ -37,7 +37,7 @@ public:
     ~CredentialPanel() override;
 
     // The dialogs the list menu opens.
-    void setDialogs(TFrmAddPwd* add, TFrmDesc* editDescription, TFrmShowDesc* showDescription) {
+    void setDialogs(CredentialDialog* add, DescriptionEditor* editDescription, DescriptionViewer* showDescription) {
         addDialog_ = add;
         descriptionEditor_ = editDescription;
         descriptionViewer_ = showDescription;
@@ -50,12 +50,12 @@ public:
     void setCurrentKeyId(const QString& keyId) { keyId_ = keyId; }
     QString currentKeyId() const { return keyId_; }
 
-    void listPwdEntries(const QString& keyId);
+    void listKeyFile(const QString& keyId);
     void clear();
     // Forgets the rows and the open key file of an ended session.
     void endSession();
-    void genpwdfile(const QString& fileName);
-    void loadPwdFile(const QString& fileName);
+    void exportListedRows(const QString& fileName);
+    void importIntoKeyFile(const QString& fileName);
 
     // Appends a credential row at the end of the list.
     void appendCredential(const credentials::RowFields& fields);
@@ -162,9 +162,9 @@ private:
     void exportKeyFile(const QString& fileName, const QString& keyId);
 
     QWidget* window_;
-    TFrmAddPwd* addDialog_ = nullptr;
-    TFrmDesc* descriptionEditor_ = nullptr;
-    TFrmShowDesc* descriptionViewer_ = nullptr;
+    CredentialDialog* addDialog_ = nullptr;
+    DescriptionEditor* descriptionEditor_ = nullptr;
+    DescriptionViewer* descriptionViewer_ = nullptr;
     std::function<bool()> beforeImport_;
     QString keyId_;
     CredentialListView* lstpwd_;

@@ -4,7 +4,7 @@
 #include "credentials/CredentialPanel.h"
 
 #include "credentials/CredentialSearch.h"
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "credentials/WebAddress.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
@@ -20,9 +20,9 @@ void CredentialPanel::editEntry() {
     if (!selected || !addDialog_) return;
     const store::SessionTicket ticket;
     const QString dataId = rowDataId(selected);
-    const TFrmAddPwd::NewCredential current{rowUser(selected), rowPassword(selected), rowUrl(selected),
+    const CredentialDialog::NewCredential current{rowUser(selected), rowPassword(selected), rowUrl(selected),
                                             rowDescription(selected)};
-    addDialog_->startEdit(window_, current, [this, ticket, dataId](const TFrmAddPwd::NewCredential& typed) {
+    addDialog_->startEdit(window_, current, [this, ticket, dataId](const CredentialDialog::NewCredential& typed) {
         if (!ticket.valid()) return;
         // One statement writes the four fields; the row follows the store.
         store::updateEntry(ticket.userName(), dataId, {typed.user, typed.password, typed.url, typed.description});

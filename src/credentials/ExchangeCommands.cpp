@@ -52,7 +52,7 @@ void CredentialPanel::exportExchangeFile() {
     if (showingResults())
         exportKeyFile(withExchangeExtension(*name), keyId);
     else
-        genpwdfile(withExchangeExtension(*name));
+        exportListedRows(withExchangeExtension(*name));
 }
 
 void CredentialPanel::importExchangeFile() {
@@ -61,7 +61,7 @@ void CredentialPanel::importExchangeFile() {
     const std::optional<QString> name = ui::chooseOpenFile();
     if (!name || !ticket.valid()) return;
     if (beforeImport_ && !beforeImport_()) return;
-    loadPwdFile(*name);
+    importIntoKeyFile(*name);
 }
 
 void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {
@@ -71,7 +71,7 @@ void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyI
     store::writeExchangeFile(fileName, records);
 }
 
-void CredentialPanel::genpwdfile(const QString& fileName) {
+void CredentialPanel::exportListedRows(const QString& fileName) {
     std::vector<store::ExchangeRecord> records;
     records.reserve(size_t(lstpwd_->topLevelItemCount()));
     for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
@@ -83,7 +83,7 @@ void CredentialPanel::genpwdfile(const QString& fileName) {
     store::writeExchangeFile(fileName, records);
 }
 
-void CredentialPanel::loadPwdFile(const QString& fileName) {
+void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     const QString keyId = targetKeyId();
     if (!QFile::exists(fileName) || keyId.isEmpty()) return;
     const quint64 generation = store::Session::instance().generation();

@@ -114,7 +114,7 @@ void CredentialPanel::clearSearch() {
     if (view_ == View::KeyFile) return;
     leaveResults();
     if (keyFileListed_) {
-        listPwdEntries(keyId_);
+        listKeyFile(keyId_);
         emit listShown(true);
     } else {
         emit listShown(false);

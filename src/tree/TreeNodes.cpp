@@ -1,6 +1,6 @@
 #include "tree/TreeNodes.h"
 
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 #include "ui/Icons.h"
 
 #include <QTreeWidgetItem>
@@ -24,7 +24,7 @@ void setImageIndex(QTreeWidgetItem* node, int image) {
     node->setIcon(0, ui::img16Icon(image));
 }
 
-bool isKeyNode(const QTreeWidgetItem* node) { return imageIndex(node) == keyImage; }
+bool isKeyNode(const QTreeWidgetItem* node) { return imageIndex(node) == core::keyImage; }
 
 bool isFolderColourNode(const QTreeWidgetItem* node) {
     const int image = imageIndex(node);

@@ -6,10 +6,10 @@
 #include "store/StoreOps.h"
 #include "store/Text.h"
 #include "tree/CategoryTree.h"
-#include "tree/TFrmAddFolder.h"
+#include "tree/FolderDialog.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 #include "tree/TreeWriteBack.h"
 #include "ui/Guard.h"
 #include "ui/InputPrompt.h"
@@ -130,15 +130,15 @@ void TreePanel::loadTree() {
     writeBack_->discardRemovals();
     writeBack_->setWritable(false);
     const QString user = userName();
-    std::vector<tree::PlannedNode> plan;
+    std::vector<core::PlannedNode> plan;
     try {
-        plan = tree::planTree(store::readFolders(user), store::readKeys(user));
+        plan = core::planTree(store::readFolders(user), store::readKeys(user));
     } catch (const store::ConversionError& error) {
         throw std::runtime_error(QString(QString::fromUtf8(error.what()) + QStringLiteral("\r\n") + incompleteTreeNote).toStdString());
     }
     std::vector<QTreeWidgetItem*> placed;
     placed.reserve(plan.size());
-    for (const tree::PlannedNode& planned : plan) {
+    for (const core::PlannedNode& planned : plan) {
         QTreeWidgetItem* node = tree::newNode(planned.label, planned.image, planned.id);
         if (planned.parent < 0)
             treecat_->addTopLevelItem(node);
@@ -161,11 +161,11 @@ QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
     return nullptr;
 }
 
-int TreePanel::getNodeIndex(const QTreeWidgetItem* node) { return tree::depth(node); }
+int TreePanel::nodeDepth(const QTreeWidgetItem* node) { return tree::depth(node); }
 
 // ---- write-back ------------------------------------------------------------
 
-void TreePanel::setFolderDialog(TFrmAddFolder* dialog) {
+void TreePanel::setFolderDialog(FolderDialog* dialog) {
     folderDialog_ = dialog;
     if (dialog) dialog->setColourMenu(menu_->colourMenu());
 }
@@ -202,7 +202,7 @@ bool TreePanel::confirmedInSession(const QString& text) const {
 // carries a tag and a row.
 void TreePanel::addFolderNode(QTreeWidgetItem* parent, const NewFolder& folder) {
     const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
-    const int depth = parent ? getNodeIndex(parent) + 1 : 0;
+    const int depth = parent ? nodeDepth(parent) + 1 : 0;
     const std::optional<QString> id =
         store::addFolder(userName(), parentId, QString::number(depth), folder.name, QString::number(folder.colour));
     if (!id) return refuseName(folder.name, parent);
@@ -213,7 +213,7 @@ void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
     const QString parentId = parent ? tree::tagId(parent) : QStringLiteral("-1");
     const std::optional<QString> id = store::addKey(userName(), parentId, name);
     if (!id) return refuseName(name, parent);
-    placeNewNode(parent, tree::newNode(name, tree::keyImage, *id));
+    placeNewNode(parent, tree::newNode(name, core::keyImage, *id));
 }
 
 void TreePanel::placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
@@ -337,10 +337,10 @@ void TreePanel::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
     if (tree::isKeyNode(node)) {
         store::moveKey(user, id, targetId);
     } else {
-        const int shift = getNodeIndex(target) + 1 - getNodeIndex(node);
+        const int shift = nodeDepth(target) + 1 - nodeDepth(node);
         std::vector<store::FolderDepth> depths;
         for (const QTreeWidgetItem* below : tree::subtree(node))
-            if (!tree::isKeyNode(below)) depths.push_back({tree::tagId(below), QString::number(getNodeIndex(below) + shift)});
+            if (!tree::isKeyNode(below)) depths.push_back({tree::tagId(below), QString::number(nodeDepth(below) + shift)});
         store::moveFolderTree(user, id, targetId, depths);
     }
     QTreeWidgetItem* from = node->parent();

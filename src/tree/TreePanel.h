@@ -9,7 +9,7 @@ class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CategoryTree;
-class TFrmAddFolder;
+class FolderDialog;
 class TreeMenu;
 class TreeWriteBack;
 struct NewFolder;
@@ -26,7 +26,7 @@ public:
 
     // Asks for the name and colour of a new folder, offering the colours of
     // the tree menu.
-    void setFolderDialog(TFrmAddFolder* dialog);
+    void setFolderDialog(FolderDialog* dialog);
 
     void loadTree();
     void clear();  // waits for a running write-back pass first
@@ -37,7 +37,7 @@ public:
     void waitForPass();
 
     QTreeWidgetItem* findFolderNode(const QString& id) const;
-    static int getNodeIndex(const QTreeWidgetItem* node);
+    static int nodeDepth(const QTreeWidgetItem* node);
 
     QTreeWidget* treecat() const;
 
@@ -82,7 +82,7 @@ private:
     void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target);
 
     QWidget* window_;
-    TFrmAddFolder* folderDialog_ = nullptr;
+    FolderDialog* folderDialog_ = nullptr;
     CategoryTree* treecat_;
     TreeMenu* menu_;
     TreeWriteBack* writeBack_;

@@ -20,7 +20,7 @@ public:
     void advance();
 
 protected:
-    bool FormCloseQuery() override { return false; }
+    bool canClose() override { return false; }
 
 private:
     QLabel* label_ = nullptr;

@@ -92,7 +92,7 @@ void Form::showEvent(QShowEvent* event) {
         holdMainDisabled(true);
     }
     emit formShown();
-    guarded([this] { FormShow(); });
+    guarded([this] { onShown(); });
 }
 
 void Form::hideEvent(QHideEvent* event) {
@@ -102,7 +102,7 @@ void Form::hideEvent(QHideEvent* event) {
         holdsMain_ = false;
         holdMainDisabled(false);
     }
-    guarded([this] { FormHide(); });
+    guarded([this] { onHidden(); });
     if (modalLoop_) modalLoop_->quit();
     emit formHidden();
 }
@@ -150,15 +150,15 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    guarded([this] { FormResize(); });
+    guarded([this] { onResized(); });
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!canClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    onClosing();
     event->accept();
 }
 

@@ -39,13 +39,13 @@ signals:
     void formHidden();
 
 protected:
-    virtual void FormShow() {}
-    virtual void FormHide() {}
-    virtual void FormResize() {}
+    virtual void onShown() {}
+    virtual void onHidden() {}
+    virtual void onResized() {}
     // Return false to refuse a close request by the user.
-    virtual bool FormCloseQuery() { return true; }
+    virtual bool canClose() { return true; }
     // After a close request was granted, before the window hides.
-    virtual void FormClose() {}
+    virtual void onClosing() {}
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,11 +1,12 @@
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmDelete.h"
-#include "accounts/TFrmNewProfile.h"
-#include "app/TFrmMain.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/CountdownConfirmation.h"
+#include "accounts/NewProfileWindow.h"
+#include "app/MainWindow.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
@@ -38,9 +39,9 @@ void fillAccount(const QString& user) {
 // Runs `steps` on the open countdown window once "Delete this whole account"
 // has opened it. Whatever the steps leave open is closed with "No way", so
 // a failed check ends the test instead of leaving the window waiting.
-void driveCountdown(const std::function<void(TFrmDelete*)>& steps) {
+void driveCountdown(const std::function<void(CountdownConfirmation*)>& steps) {
     whenIdle([steps] {
-        TFrmDelete* countdown = forms().deleteConfirm;
+        CountdownConfirmation* countdown = forms().deleteConfirm;
         QVERIFY(countdown->isVisible());
         steps(countdown);
         if (countdown->isVisible()) noWayButton(countdown)->click();
@@ -86,7 +87,7 @@ private slots:
     }
 
     void countdownEnablesYesAfterTenTicksOnly() {
-        driveCountdown([](TFrmDelete* countdown) {
+        driveCountdown([](CountdownConfirmation* countdown) {
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
             QVERIFY(!yesButton(countdown)->isEnabled());
             QVERIFY(countdownTimer()->isActive());
@@ -122,7 +123,7 @@ private slots:
     }
 
     void deletionMessageThenEnd() {
-        driveCountdown([](TFrmDelete* countdown) {
+        driveCountdown([](CountdownConfirmation* countdown) {
             tickCountdown(countdown, 10);
             yesButton(countdown)->click();
         });
@@ -142,7 +143,7 @@ private slots:
     }
     void noWayAtAnyMomentChangesNothing() {
         QFETCH(int, ticks);
-        driveCountdown([ticks](TFrmDelete* countdown) {
+        driveCountdown([ticks](CountdownConfirmation* countdown) {
             tickCountdown(countdown, ticks);
             noWayButton(countdown)->click();
         });
@@ -153,9 +154,9 @@ private slots:
     }
 
     void secondOpeningStartsAgain() {
-        driveCountdown([](TFrmDelete* countdown) { tickCountdown(countdown, 10); });
+        driveCountdown([](CountdownConfirmation* countdown) { tickCountdown(countdown, 10); });
         deleteWholeAccount();
-        driveCountdown([](TFrmDelete* countdown) {
+        driveCountdown([](CountdownConfirmation* countdown) {
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
             QVERIFY(!yesButton(countdown)->isEnabled());
             QVERIFY(countdownTimer()->isActive());
@@ -165,7 +166,7 @@ private slots:
     }
 
     void onlyTheButtonsCloseIt() {
-        driveCountdown([](TFrmDelete* countdown) {
+        driveCountdown([](CountdownConfirmation* countdown) {
             QTest::keyClick(countdown, Qt::Key_Escape);
             QVERIFY(countdown->isVisible());
             QVERIFY(!countdown->close());
@@ -195,7 +196,7 @@ private slots:
         QFETCH(QString, focused);
         QFETCH(bool, deleted);
         QString focusedName;
-        driveCountdown([&](TFrmDelete* countdown) {
+        driveCountdown([&](CountdownConfirmation* countdown) {
             tickCountdown(countdown, ticks);
             for (int n = 0; n < tabs; ++n) QTest::keyClick(countdown->focusWidget(), Qt::Key_Tab);
             QVERIFY(countdown->focusWidget());
@@ -216,7 +217,7 @@ private slots:
         signInAs(user);
         QString label;
         QString caption;
-        driveCountdown([&](TFrmDelete* countdown) {
+        driveCountdown([&](CountdownConfirmation* countdown) {
             label = child<QLabel>(countdown, "Label1")->text();
             caption = countdown->windowTitle();
         });
@@ -232,7 +233,7 @@ private slots:
             .execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON data BEGIN SELECT RAISE(ABORT, "
                                     "'refused'); END"));
         bool stayedOpen = false;
-        driveCountdown([&](TFrmDelete* countdown) {
+        driveCountdown([&](CountdownConfirmation* countdown) {
             tickCountdown(countdown, 10);
             yesButton(countdown)->click();
             stayedOpen = countdown->isVisible() && yesButton(countdown)->isEnabled();
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccountDeletionTest)
+KEYFOLD_TEST_MAIN(AccountDeletionTest)
 #include "AccountDeletionTest.moc"

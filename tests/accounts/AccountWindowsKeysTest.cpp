@@ -1,11 +1,12 @@
 // The sign-in, new-profile and account windows used from the keyboard alone,
 // and their captions set clear of the fields they name.
-#include "accounts/TChangePasswordThread.h"
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
+#include "accounts/PasswordChangeWorker.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/GlowLabel.h"
@@ -76,11 +77,11 @@ class AccountWindowsKeysTest : public QObject {
 
 private slots:
     void init() {
-        ChangePasswordPauses::set(ChangePasswordPauses::none());
+        PasswordChangePauses::set(PasswordChangePauses::none());
         app = std::make_unique<AppFixture>();
     }
     void cleanup() {
-        TChangePasswordThread::waitForChange();
+        PasswordChangeWorker::waitForChange();
         QVERIFY(AppFixture::answersUsedUp());
         app.reset();
     }
@@ -128,7 +129,7 @@ private slots:
         QWidget* target = child<QWidget>(shown, focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));
-        TChangePasswordThread::waitForChange();
+        PasswordChangeWorker::waitForChange();
         QCOMPARE(seen(), after);
     }
 
@@ -193,7 +194,7 @@ private slots:
     // The check box's caption is whole, and the window holds the box and
     // every bar button, whatever the font.
     void keepSessionCaptionIsWhole() {
-        TFrmLogin* login = forms().login;
+        SignInWindow* login = forms().login;
         login->show();
         auto* box = child<QCheckBox>(login, "session");
         QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(QString::number(box->sizeHint().width())));
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccountWindowsKeysTest)
+KEYFOLD_TEST_MAIN(AccountWindowsKeysTest)
 #include "AccountWindowsKeysTest.moc"

@@ -1,13 +1,14 @@
-#include "accounts/TChangePasswordThread.h"
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmChangePwd.h"
-#include "accounts/TFrmLogin.h"
-#include "app/TFrmMain.h"
+#include "accounts/PasswordChangeWorker.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/SignInWindow.h"
+#include "app/MainWindow.h"
 #include "store/BulkOps.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
@@ -61,14 +62,14 @@ class PasswordChangeTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
 
-    TFrmAccount* openAccountWindow() {
+    AccountWindow* openAccountWindow() {
         child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         return forms().account;
     }
 
     // Types the three passwords into the account window and presses "OK".
-    TFrmAccount* submitPasswords(const QString& current, const QString& next, const QString& repeat) {
-        TFrmAccount* account = openAccountWindow();
+    AccountWindow* submitPasswords(const QString& current, const QString& next, const QString& repeat) {
+        AccountWindow* account = openAccountWindow();
         child<QLineEdit>(account, "edtpwd")->setText(current);
         child<QLineEdit>(account, "edtpwd1")->setText(next);
         child<QLineEdit>(account, "edtpwd2")->setText(repeat);
@@ -79,18 +80,18 @@ class PasswordChangeTest : public QObject {
     // Starts the change through "OK" and serves it until it has ended.
     void changePassword(const QString& current, const QString& next) {
         submitPasswords(current, next, next);
-        TChangePasswordThread::waitForChange();
+        PasswordChangeWorker::waitForChange();
     }
 
 private slots:
     void init() {
-        ChangePasswordPauses::set(ChangePasswordPauses::none());
+        PasswordChangePauses::set(PasswordChangePauses::none());
         app = std::make_unique<AppFixture>();
         app->createProfile(kUser, kOld);
         QVERIFY(forms().main->sessionOpen());
     }
     void cleanup() {
-        TChangePasswordThread::waitForChange();
+        PasswordChangeWorker::waitForChange();
         QVERIFY(AppFixture::answersUsedUp());
         app.reset();
     }
@@ -119,14 +120,14 @@ private slots:
         QFETCH(QString, repeat);
         QFETCH(QString, box);
         QFETCH(int, icon);
-        TFrmAccount* account = submitPasswords(current, next, repeat);
+        AccountWindow* account = submitPasswords(current, next, repeat);
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + " | " + shown[0].text, box);
         QCOMPARE(int(shown[0].icon), icon);
         QVERIFY(account->isVisible());
         QVERIFY(!forms().changePwd->isVisible());
-        QVERIFY(!TChangePasswordThread::changing());
+        QVERIFY(!PasswordChangeWorker::changing());
         QCOMPARE(child<QLineEdit>(account, "edtpwd")->text(), current.trimmed());
         QCOMPARE(forms().main->getCypKey(), store::sessionKey(kUser, kOld));
     }
@@ -134,18 +135,18 @@ private slots:
     void changeReEnciphersEverythingAndShowsTheSteps() {
         fillAccount();
         const QStringList before = plainAccount();
-        TFrmChangePwd* progress = forms().changePwd;
+        PasswordChangeProgress* progress = forms().changePwd;
         QStringList phases;
         QStringList rows;
         auto* phaseBar = child<ui::PercentBar>(progress, "p2");
         auto* rowBar = child<ui::PercentBar>(progress, "p1");
-        connect(progress, &TFrmChangePwd::barsChanged, this, [&] {
+        connect(progress, &PasswordChangeProgress::barsChanged, this, [&] {
             if (phases.isEmpty() || phases.last() != phaseBar->text()) phases << phaseBar->text();
             if (rows.isEmpty() || rows.last() != rowBar->text()) rows << rowBar->text();
         });
 
-        TFrmMain* main = forms().main;
-        TFrmAccount* account = submitPasswords(kOld, kNew, kNew);
+        MainWindow* main = forms().main;
+        AccountWindow* account = submitPasswords(kOld, kNew, kNew);
         // While it runs: the progress window alone, nothing that ends the session.
         QVERIFY(progress->isVisible());
         QVERIFY(!account->isVisible());
@@ -153,7 +154,7 @@ private slots:
         QVERIFY(!main->isEnabled());
         QVERIFY(!child<QAction>(main, QStringLiteral("Close1"))->isVisible());
         QVERIFY(!child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
-        TChangePasswordThread::waitForChange();
+        PasswordChangeWorker::waitForChange();
 
         QCOMPARE(shownTitlesAndTexts(), QStringList{"Success | The password was successfully changed !"});
         QCOMPARE(phases, (QStringList{"0%", "25%", "50%", "75%", "100%", "0%"}));
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(shown[0].text.startsWith(QStringLiteral("The password was not changed")));
         QCOMPARE(shown[0].icon, ui::Icon::Error);
 
-        TFrmMain* main = forms().main;
+        MainWindow* main = forms().main;
         QCOMPARE(main->getCypKey(), store::sessionKey(kUser, kOld));
         QVERIFY(store::checkCredentials(store::accountId(kUser), store::passwordHash(kOld)));
         QCOMPARE(plainFolders(), folders);  // still under the old key
@@ -225,14 +226,14 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, sessionAfter);
-        TFrmMain* main = forms().main;
+        MainWindow* main = forms().main;
         main->hide();
         child<QCheckBox>(forms().login, "session")->setChecked(keepSession);
         app->signIn(kUser, kOld);
         QCOMPARE(child<QToolButton>(main, QStringLiteral("btnlogoff"))->isHidden(), !keepSession);
         if (answer >= 0) ui::testing::queueAnswer(ui::Answer(answer));
 
-        TFrmAccount* account = openAccountWindow();
+        AccountWindow* account = openAccountWindow();
         child<QPushButton>(account, "SpeedButton1")->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), asked ? 1 : 0);
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordChangeTest)
+KEYFOLD_TEST_MAIN(PasswordChangeTest)
 #include "PasswordChangeTest.moc"

@@ -1,11 +1,12 @@
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
@@ -84,7 +85,7 @@ private slots:
         QFETCH(bool, inPasswordField);
         app->createProfile(QStringLiteral("bob"), QString());
         forms().main->hide();
-        TFrmLogin* login = forms().login;
+        SignInWindow* login = forms().login;
         login->show();
         loginField("edtuser")->setText(QStringLiteral("bob"));
         QTest::keyClick(loginField(inPasswordField ? "edtpwd" : "edtuser"), Qt::Key_Return);
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QString, message);
         app->createProfile(QStringLiteral("ab"), QStringLiteral("x"));
         forms().main->hide();
-        TFrmNewProfile* profile = forms().newProfile;
+        NewProfileWindow* profile = forms().newProfile;
         profile->show();
         profileField("edtuser")->setText(user);
         profileField("edtpwd1")->setText(password1);
@@ -125,7 +126,7 @@ private slots:
     }
 
     void newProfileTrimsNameAndPasswordSoItCanSignInAgain() {
-        TFrmNewProfile* profile = forms().newProfile;
+        NewProfileWindow* profile = forms().newProfile;
         profile->show();
         profileField("edtuser")->setText(QStringLiteral(" carol "));
         profileField("edtpwd1")->setText(QStringLiteral(" secret "));
@@ -151,7 +152,7 @@ private slots:
     }
 
     void cancellingTheNewProfileReturnsToSignInAsItWas() {
-        TFrmLogin* login = forms().login;
+        SignInWindow* login = forms().login;
         login->show();
         loginField("edtuser")->setText(QStringLiteral("typed"));
         QTest::mouseClick(child<QLabel>(login, "createacc"), Qt::LeftButton);
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SignInTest)
+KEYFOLD_TEST_MAIN(SignInTest)
 #include "SignInTest.moc"

@@ -1,5 +1,6 @@
-#include "app/TFrmAbout.h"
-#include "app/TWaterEffect.h"
+#include "app/AboutWindow.h"
+#include "app/RippleEffect.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
@@ -32,10 +33,10 @@ QImage noise(int width, int height) {
 }
 
 // Renders until the water is flat; -1 when it is still moving after `limit` steps.
-int stepsUntilFlat(TWaterEffect& water, const QImage& source, int limit = 5000) {
+int stepsUntilFlat(RippleEffect& water, const QImage& source, int limit = 5000) {
     QImage out;
     for (int n = 1; n <= limit; ++n) {
-        water.Render(source, out);
+        water.render(source, out);
         if (water.isFlat()) return n;
     }
     return -1;
@@ -47,25 +48,25 @@ class AboutTest : public QObject {
 
 private slots:
     void flatWaterRendersTheSourceUnchanged() {
-        TWaterEffect water;
+        RippleEffect water;
         QCOMPARE(water.damping(), 20);
-        water.SetSize(332, 71);
+        water.setSize(332, 71);
         const QImage source = noise(332, 71);
         QImage out;
-        water.Render(source, out);
+        water.render(source, out);
         QCOMPARE(out, source);
     }
 
     void blobDisturbsThenDiesOut() {
-        TWaterEffect water;
-        water.SetSize(332, 71);
+        RippleEffect water;
+        water.setSize(332, 71);
         const QImage source = noise(332, 71);
-        water.Blob(100, 30, 1, 500);
+        water.splash(100, 30, 1, 500);
         QImage out;
-        water.Render(source, out);
+        water.render(source, out);
         QVERIFY(out != source);
         QVERIFY(stepsUntilFlat(water, source) > 0);
-        water.Render(source, out);
+        water.render(source, out);
         QCOMPARE(out, source);
     }
 
@@ -74,10 +75,10 @@ private slots:
         int steps[2] = {};
         int damping[2] = {20, 90};
         for (int k = 0; k < 2; ++k) {
-            TWaterEffect water;
-            water.Damping(damping[k]);
-            water.SetSize(64, 48);
-            water.Blob(30, 20, 3, 800);
+            RippleEffect water;
+            water.setDamping(damping[k]);
+            water.setSize(64, 48);
+            water.splash(30, 20, 3, 800);
             steps[k] = stepsUntilFlat(water, source);
             QVERIFY(steps[k] > 0);
         }
@@ -85,26 +86,26 @@ private slots:
     }
 
     void dampingOutsideItsScaleIsIgnored() {
-        TWaterEffect water;
-        water.Damping(0);
-        water.Damping(100);
+        RippleEffect water;
+        water.setDamping(0);
+        water.setDamping(100);
         QCOMPARE(water.damping(), 20);
-        water.Damping(99);
+        water.setDamping(99);
         QCOMPARE(water.damping(), 99);
     }
 
     void blobOffTheSurfaceLandsSomewhereOnIt() {
-        TWaterEffect water;
-        water.SetSize(20, 10);
-        water.Blob(-1, -1, 1, 50);
+        RippleEffect water;
+        water.setSize(20, 10);
+        water.splash(-1, -1, 1, 50);
         QVERIFY(!water.isFlat());
-        water.ClearWater();
+        water.calm();
         QVERIFY(water.isFlat());
     }
 
     void okFadesOutInFortyOneSteps() {
         AppFixture app;
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         auto* fade = child<QTimer>(about, QStringLiteral("blend"));
         QVERIFY(!fade->isActive());
@@ -128,7 +129,7 @@ private slots:
 
     void windowContents() {
         AppFixture app;
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         QCOMPARE(about->windowTitle(), QStringLiteral("About Tarnwick"));
         const QString text = child<QTextEdit>(about, QStringLiteral("memoabout"))->toPlainText();
@@ -154,7 +155,7 @@ private slots:
     // 71 pixels and blown up would look soft.
     void headerIsDrawnOnTheScreensOwnPixels() {
         AppFixture app;
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         const auto* header = child<QLabel>(about, QStringLiteral("img"));
         const qreal ratio = about->devicePixelRatioF();
@@ -178,7 +179,7 @@ private slots:
         QFETCH(int, pixelSize);
         const FontScope face(pixelSize);
         AppFixture app;
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about));
 
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AboutTest)
+KEYFOLD_TEST_MAIN(AboutTest)
 #include "AboutTest.moc"

@@ -1,12 +1,13 @@
-#include "accounts/TFrmDelete.h"
+#include "accounts/CountdownConfirmation.h"
 #include "app/DatabaseCopy.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
@@ -38,7 +39,7 @@ enum class Countdown { NoWay, Yes };
 // it through "No way" so the test ends instead of waiting.
 void answerCountdown(Countdown answer, QString* caption = nullptr, QString* warning = nullptr) {
     whenIdle([=] {
-        TFrmDelete* countdown = forms().deleteConfirm;
+        CountdownConfirmation* countdown = forms().deleteConfirm;
         QVERIFY(countdown->isVisible());
         // An import only asks: the signed-in account is not the countdown's to delete.
         QVERIFY(!countdown->confirmingAccountDeletion());
@@ -189,9 +190,9 @@ private slots:
         QCOMPARE(ui::testing::takeShown().size(), 1);  // "Success"
 
         app->signIn(QStringLiteral("bob"), QStringLiteral("pw"));
-        TFrmMain* main = forms().main;
+        MainWindow* main = forms().main;
         main->setCurrentParentId(QStringLiteral("0"));
-        main->listPwdEntries(QStringLiteral("0"));
+        main->listKeyFile(QStringLiteral("0"));
         main->showList();
         QTreeWidget* list = main->credentialPanel()->lstpwd();
         QCOMPARE(list->topLevelItemCount(), 1);
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DatabaseCopyTest)
+KEYFOLD_TEST_MAIN(DatabaseCopyTest)
 #include "DatabaseCopyTest.moc"

@@ -1,8 +1,9 @@
-#include "accounts/TFrmLogin.h"
-#include "app/TFrmMain.h"
+#include "accounts/SignInWindow.h"
+#include "app/MainWindow.h"
 #include "app/Settings.h"
-#include "app/TFrmSet.h"
+#include "app/SettingsWindow.h"
 #include "store/Session.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/BottomPanel.h"
@@ -25,7 +26,7 @@
 #include <memory>
 
 namespace {
-QList<int> buttonLefts(const TFrmMain* main) {
+QList<int> buttonLefts(const MainWindow* main) {
     QList<int> lefts;
     for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"})
         if (const auto* button = child<QWidget>(main, QString::fromLatin1(name)); !button->isHidden())
@@ -33,9 +34,9 @@ QList<int> buttonLefts(const TFrmMain* main) {
     return lefts;
 }
 
-QAction* trayItem(const TFrmMain* main, const char* name) { return child<QAction>(main, QString::fromLatin1(name)); }
+QAction* trayItem(const MainWindow* main, const char* name) { return child<QAction>(main, QString::fromLatin1(name)); }
 
-void clickTrayIcon(const TFrmMain* main, QSystemTrayIcon::ActivationReason reason = QSystemTrayIcon::Trigger) {
+void clickTrayIcon(const MainWindow* main, QSystemTrayIcon::ActivationReason reason = QSystemTrayIcon::Trigger) {
     emit child<QSystemTrayIcon>(main, QStringLiteral("Tray"))->activated(reason);
 }
 
@@ -56,7 +57,7 @@ struct Arrangement {
     int firstColumnWidth;
 };
 
-Arrangement arrangementOf(const TFrmMain* main) {
+Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
             child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
@@ -67,7 +68,7 @@ QCheckBox* closeToTrayBox() { return child<QCheckBox>(forms().settings, QStringL
 class MainWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
-    TFrmMain* main = nullptr;
+    MainWindow* main = nullptr;
 
     void signInKeepingSession(bool keep) {
         child<QCheckBox>(forms().login, "session")->setChecked(keep);
@@ -79,10 +80,10 @@ private slots:
     void init() {
         app = std::make_unique<AppFixture>();
         main = forms().main;
-        TFrmMain::overrideTrayAvailability(true);
+        MainWindow::overrideTrayAvailability(true);
     }
     void cleanup() {
-        TFrmMain::overrideTrayAvailability(std::nullopt);
+        MainWindow::overrideTrayAvailability(std::nullopt);
         QVERIFY(AppFixture::answersUsedUp());
         app.reset();
     }
@@ -105,7 +106,7 @@ private slots:
 
     void closingToTrayEndsAnUnkeptSession() {
         signInKeepingSession(false);
-        QSignalSpy balloons(main, &TFrmMain::balloonRequested);
+        QSignalSpy balloons(main, &MainWindow::balloonRequested);
         main->close();
         QCOMPARE(balloons.size(), 1);
         QCOMPARE(balloons.first().at(0).toString(), QStringLiteral("Korvane Keyfold."));
@@ -140,7 +141,7 @@ private slots:
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
-        TFrmMain::overrideTrayAvailability(false);
+        MainWindow::overrideTrayAvailability(false);
         signInKeepingSession(true);
         main->close();
         QVERIFY(!main->isVisible());
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+KEYFOLD_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -1,15 +1,15 @@
 // A session's windows, dialogs and workers write into that session's account
 // only, and nothing of it outlives its end.
-#include "accounts/TChangePasswordThread.h"
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmChangePwd.h"
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
-#include "app/TFrmMain.h"
+#include "accounts/PasswordChangeWorker.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
+#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
-#include "credentials/TFrmAddPwd.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
+#include "credentials/CredentialDialog.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
 #include "store/BulkOps.h"
 #include "store/Cipher.h"
 #include "store/Database.h"
@@ -17,6 +17,7 @@
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/CredentialMenu.h"
 #include "support/gui/Widgets.h"
@@ -122,7 +123,7 @@ class SessionLifeCycleTest : public QObject {
 
 private slots:
     void init() {
-        ChangePasswordPauses::set(ChangePasswordPauses::none());
+        PasswordChangePauses::set(PasswordChangePauses::none());
         app = std::make_unique<AppFixture>();
     }
     void cleanup() {
@@ -209,22 +210,22 @@ private slots:
     // The progress window stays until the change ends; ending the session
     // waits for it; a change's key is for its own session only.
     void aPasswordChangeCannotBeOverlapped() {
-        ChangePasswordPauses::set({0, 0, 0, 30, 30, 30});
+        PasswordChangePauses::set({0, 0, 0, 30, 30, 30});
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
-        TFrmAccount* account = forms().account;
+        AccountWindow* account = forms().account;
         child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
         child<QLineEdit>(account, "edtpwd")->setText(QStringLiteral("a"));
         child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
         child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
         child<ui::FlatButton>(account, "splog")->click();
-        QVERIFY(TChangePasswordThread::changing());
+        QVERIFY(PasswordChangeWorker::changing());
         QVERIFY(!forms().changePwd->close());
         QVERIFY(forms().changePwd->isVisible());
         QVERIFY(!child<QAction>(forms().main, QStringLiteral("Logoff1"))->isVisible());
 
         forms().main->endSession();
-        QVERIFY(!TChangePasswordThread::changing());
+        QVERIFY(!PasswordChangeWorker::changing());
         QVERIFY(!forms().changePwd->isVisible());
         ui::testing::takeShown();
         app->signIn(kAnn, QStringLiteral("z"));
@@ -250,7 +251,7 @@ private slots:
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
         credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
-        TFrmAddPwd* add = forms().addPwd;
+        CredentialDialog* add = forms().addPwd;
         QVERIFY(add->isVisible());
         child<QLineEdit>(add, "edtuser")->setText(QStringLiteral("typed"));
         list->topLevelItem(0)->setSelected(true);
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SessionLifeCycleTest)
+KEYFOLD_TEST_MAIN(SessionLifeCycleTest)
 #include "SessionLifeCycleTest.moc"

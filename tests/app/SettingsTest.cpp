@@ -1,10 +1,11 @@
 #include "app/AutoStart.h"
 #include "app/InactivityLock.h"
 #include "app/Settings.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
@@ -58,7 +59,7 @@ private slots:
     }
 
     void applyWritesTheAutostartEntryAndTraySetting() {
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         QVERIFY(!checkBox(settings, "startup")->isChecked());
         checkBox(settings, "startup")->setChecked(true);
@@ -82,7 +83,7 @@ private slots:
     void theSettingsFileIsForItsOwnerOnlyUnlessItExisted() {
         const store::test::UsualUmask umask;
         const QString ini = app->folder() + QStringLiteral("config.ini");
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         apply(settings);
         QCOMPARE(store::test::fileMode(ini), QStringLiteral("0600"));
@@ -97,7 +98,7 @@ private slots:
 #endif
 
     void applyUncheckedRemovesTheEntryEvenWhenMissing() {
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         apply(settings);  // never there: no error
         QVERIFY(!QFile::exists(autoStartEntry(*app)));
@@ -127,7 +128,7 @@ private slots:
 
     void closingWithoutApplyKeepsTheCheckBoxInForce() {
         app->createProfile(QStringLiteral("erin"), QStringLiteral("pw"));
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         checkBox(settings, "ctray")->setChecked(false);
         settings->close();
@@ -146,7 +147,7 @@ private slots:
             ini.setValue(QStringLiteral("guard/inactivity_minutes"), QStringLiteral("0"));
             ini.setValue(QStringLiteral("guard/backups_kept"), QStringLiteral("500"));
         }
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         auto* clipboard = settings->findChild<QSpinBox*>(QStringLiteral("clipboardSeconds"));
         auto* inactivity = settings->findChild<QSpinBox*>(QStringLiteral("inactivityMinutes"));
@@ -183,7 +184,7 @@ private slots:
     void theWindowGrowsToFitTheProtectionGroup() {
         QFETCH(int, pixelSize);
         const FontScope face(pixelSize);
-        TFrmSet window;
+        SettingsWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsTest)
+KEYFOLD_TEST_MAIN(SettingsTest)
 #include "SettingsTest.moc"

@@ -1,17 +1,18 @@
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmChangePwd.h"
-#include "accounts/TFrmDelete.h"
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/CountdownConfirmation.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
 #include "app/Startup.h"
-#include "app/TFrmAbout.h"
-#include "app/TFrmCat.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmSet.h"
-#include "credentials/TFrmAddPwd.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
-#include "tree/TFrmAddFolder.h"
+#include "app/AboutWindow.h"
+#include "app/UnreachableCategoriesWindow.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "credentials/CredentialDialog.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
+#include "support/core/TestRegistry.h"
+#include "tree/FolderDialog.h"
 #include "support/core/Files.h"
 #include "support/gui/AppFixture.h"
 
@@ -149,5 +150,5 @@ private:
     std::unique_ptr<QTemporaryDir> runtimeDir_;
 };
 
-QTEST_MAIN(StartupTest)
+KEYFOLD_TEST_MAIN(StartupTest)
 #include "StartupTest.moc"

@@ -1,30 +1,31 @@
 // What guards an open vault: secrets leave the clipboard, the session ends
 // when the person is away or the screen locks, and the whole-vault
 // operations are backed up first or do not run.
-#include "accounts/TChangePasswordThread.h"
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmDelete.h"
-#include "accounts/TFrmLogin.h"
+#include "accounts/PasswordChangeWorker.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/CountdownConfirmation.h"
+#include "accounts/SignInWindow.h"
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmRestore.h"
-#include "app/TFrmSet.h"
+#include "app/MainWindow.h"
+#include "app/RestoreBackupDialog.h"
+#include "app/SettingsWindow.h"
 #include "app/VaultGuards.h"
 #include "credentials/CredentialFixture.h"
 #include "credentials/SecretClipboard.h"
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "store/Backups.h"
 #include "store/DatabaseFile.h"
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/PassGate.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 #include "tree/TreePanel.h"
 #include "tree/TreeWriteBackPass.h"
 #include "ui/ClipboardGuard.h"
@@ -123,13 +124,13 @@ class VaultGuardsTest : public QObject {
     void perform(Operation operation, bool backupWorks, const QString& elsewhere) {
         switch (operation) {
         case Operation::PasswordChange: {
-            TFrmAccount* account = forms().account;
+            AccountWindow* account = forms().account;
             child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
             child<QLineEdit>(account, "edtpwd")->setText(kPassword);
             child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
             child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
             child<ui::FlatButton>(account, "splog")->click();
-            TChangePasswordThread::waitForChange();
+            PasswordChangeWorker::waitForChange();
             break;
         }
         case Operation::DatabaseImport: {
@@ -146,7 +147,7 @@ class VaultGuardsTest : public QObject {
         case Operation::AccountDeletion:
             child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
             whenIdle([] {
-                TFrmDelete* countdown = forms().deleteConfirm;
+                CountdownConfirmation* countdown = forms().deleteConfirm;
                 confirmCountdown(countdown);
                 if (countdown->isVisible()) noWayButton(countdown)->click();
             });
@@ -165,8 +166,8 @@ class VaultGuardsTest : public QObject {
 
 private slots:
     void init() {
-        ChangePasswordPauses::set(ChangePasswordPauses::none());
-        TFrmMain::overrideTrayAvailability(true);
+        PasswordChangePauses::set(PasswordChangePauses::none());
+        MainWindow::overrideTrayAvailability(true);
         app = std::make_unique<AppFixture>();
         QApplication::clipboard()->clear();
     }
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(AppFixture::answersUsedUp());
         ui::testing::takeShown();
         ui::ClipboardGuard::instance().setDelay(10s);
-        TFrmMain::overrideTrayAvailability(std::nullopt);
+        MainWindow::overrideTrayAvailability(std::nullopt);
         app.reset();
     }
 
@@ -219,7 +220,7 @@ private slots:
         QFETCH(bool, quit);
         QFETCH(bool, copiedAfterUs);
         app->createProfile(kAnn, kPassword);
-        QSignalSpy balloons(forms().main, &TFrmMain::balloonRequested);
+        QSignalSpy balloons(forms().main, &MainWindow::balloonRequested);
         credentials::copySecret(QStringLiteral("s3cret"));
         if (copiedAfterUs) QApplication::clipboard()->setText(QStringLiteral("theirs"));
         if (quit)
@@ -269,7 +270,7 @@ private slots:
     void absenceEndsTheSessionAsLogoffDoes() {
         QFETCH(QString, during);
         QFETCH(bool, tray);
-        TFrmMain::overrideTrayAvailability(tray);
+        MainWindow::overrideTrayAvailability(tray);
         app->createProfile(kAnn, kPassword);
         store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
         forms().main->loadTree();
@@ -286,8 +287,8 @@ private slots:
             // A node only the window knows of yet: the pass stores it.
             gate = std::make_unique<PassGate>();
             forms().main->treePanel()->treecat()->addTopLevelItem(
-                tree::newNode(QStringLiteral("Bank"), tree::keyImage, QStringLiteral("1")));
-            forms().main->synchroCategories();
+                tree::newNode(QStringLiteral("Bank"), core::keyImage, QStringLiteral("1")));
+            forms().main->treePanel()->requestWriteBack();
             QTRY_COMPARE(gate->passes.load(), 1);
             whenIdle([&gate] { gate->open.release(); }, 50);
         }
@@ -394,10 +395,10 @@ private slots:
 
         QStringList shownTimes;
         whenIdle([&shownTimes, daily] {
-            TFrmDelete* countdown = forms().deleteConfirm;
+            CountdownConfirmation* countdown = forms().deleteConfirm;
             tickCountdown(countdown, 10);
             whenIdle([&shownTimes, daily] {
-                auto* chooser = forms().settings->findChild<TFrmRestore*>();
+                auto* chooser = forms().settings->findChild<RestoreBackupDialog*>();
                 QVERIFY(chooser && chooser->isVisible());
                 // A failed check below still lets the import go on.
                 const auto leave = qScopeGuard([chooser] { child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click(); });
@@ -437,5 +438,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VaultGuardsTest)
+KEYFOLD_TEST_MAIN(VaultGuardsTest)
 #include "VaultGuardsTest.moc"

@@ -1,9 +1,10 @@
 #include "app/Settings.h"
-#include "app/TFrmAbout.h"
-#include "app/TFrmCat.h"
-#include "app/TFrmRestore.h"
-#include "app/TFrmSet.h"
+#include "app/AboutWindow.h"
+#include "app/UnreachableCategoriesWindow.h"
+#include "app/RestoreBackupDialog.h"
+#include "app/SettingsWindow.h"
 #include "store/Backups.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/WebBrowser.h"
@@ -73,7 +74,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(bool, applied);
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         press(settings, focus, Qt::Key(key));
         QVERIFY(!settings->isVisible());
@@ -81,7 +82,7 @@ private slots:
     }
 
     void settingsFirstFocusAndTab() {
-        TFrmSet* settings = forms().settings;
+        SettingsWindow* settings = forms().settings;
         settings->show();
         QCOMPARE(settings->focusWidget(), child<QWidget>(settings, QStringLiteral("startup")));
         const QStringList reached = tabUntil(settings, QStringLiteral("Button1"));
@@ -100,7 +101,7 @@ private slots:
     void aboutKeys() {
         QFETCH(int, key);
         QFETCH(bool, fading);
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         press(about, QString(), Qt::Key(key));
         QCOMPARE(child<QTimer>(about, QStringLiteral("blend"))->isActive(), fading);
@@ -110,7 +111,7 @@ private slots:
 
     // Every link can be reached with Tab and opened with Enter.
     void aboutLinksAreReachable() {
-        TFrmAbout* about = forms().about;
+        AboutWindow* about = forms().about;
         about->show();
         const QStringList links{"lsite", "imgyoutube", "Image1", "Image2", "Image3", "Image4"};
         const QStringList reached = tabUntil(about, QStringLiteral("SpeedButton2"));
@@ -133,7 +134,7 @@ private slots:
     void restoreKeys() {
         QFETCH(int, key);
         QFETCH(QString, chosen);
-        TFrmRestore chooser;
+        RestoreBackupDialog chooser;
         QString firstFocus;
         QTimer::singleShot(0, &chooser, [&chooser, &firstFocus, key] {
             const auto leave = qScopeGuard([&chooser] { chooser.hide(); });  // a missed key must not hang the test
@@ -147,7 +148,7 @@ private slots:
     }
 
     void restoreTabReachesItsButtons() {
-        TFrmRestore chooser;
+        RestoreBackupDialog chooser;
         QTimer::singleShot(0, &chooser, [&chooser] {
             const auto leave = qScopeGuard([&chooser] { chooser.hide(); });
             const QStringList reached = tabUntil(&chooser, QStringLiteral("restoreButton"));
@@ -158,12 +159,12 @@ private slots:
     }
 
     void categoriesManagerClosesOnEscape() {
-        TFrmCat* categories = forms().categories;
+        UnreachableCategoriesWindow* categories = forms().categories;
         categories->show();
         press(categories, QString(), Qt::Key_Escape);
         QVERIFY(!categories->isVisible());
     }
 };
 
-QTEST_MAIN(WindowKeysTest)
+KEYFOLD_TEST_MAIN(WindowKeysTest)
 #include "WindowKeysTest.moc"

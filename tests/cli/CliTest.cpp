@@ -12,6 +12,7 @@
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -578,5 +579,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CliTest)
+KEYFOLD_TEST_GUILESS_MAIN(CliTest)
 #include "CliTest.moc"

@@ -1,5 +1,6 @@
 #include "cli/CliError.h"
 #include "cli/VaultTree.h"
+#include "support/core/TestRegistry.h"
 
 #include <QtTest>
 
@@ -8,9 +9,9 @@ using Wanted = VaultTree::Wanted;
 
 namespace {
 
-tree::PlannedNode folder(const char* name, int parent) { return {false, QString(), QString::fromUtf8(name), 3, parent}; }
-tree::PlannedNode keyFile(const char* name, int parent) {
-    return {true, QString(), QString::fromUtf8(name), tree::keyImage, parent};
+core::PlannedNode folder(const char* name, int parent) { return {false, QString(), QString::fromUtf8(name), 3, parent}; }
+core::PlannedNode keyFile(const char* name, int parent) {
+    return {true, QString(), QString::fromUtf8(name), core::keyImage, parent};
 }
 
 // Names repeat where the window lets them: the same key-file name in two
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VaultTreeTest)
+KEYFOLD_TEST_GUILESS_MAIN(VaultTreeTest)
 #include "VaultTreeTest.moc"

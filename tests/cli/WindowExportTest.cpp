@@ -5,6 +5,7 @@
 
 #include "credentials/CredentialFixture.h"
 #include "support/core/Files.h"
+#include "support/core/TestRegistry.h"
 
 #include <QFile>
 
@@ -54,7 +55,7 @@ private slots:
 
         const QString windowFile = f.app.folder() + QStringLiteral("window.kfd");
         const QString toolFile = f.app.folder() + QStringLiteral("tool.kfd");
-        f.panel->genpwdfile(windowFile);
+        f.panel->exportListedRows(windowFile);
         const cli::test::CliResult result = cli::test::runCli(
             {"--database", f.app.databaseFile(), "-u", f.user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
         QCOMPARE(result.exitCode, 0);
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowExportTest)
+KEYFOLD_TEST_MAIN(WindowExportTest)
 #include "WindowExportTest.moc"

@@ -5,6 +5,7 @@
 
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
+#include "support/core/TestRegistry.h"
 #include "ui/BusyIndicator.h"
 #include "ui/BusyWindow.h"
 
@@ -130,13 +131,13 @@ private slots:
         QFETCH(bool, shown);
         const QString file = exchangeFile(count);
         useStoppedClock();
-        f->panel->loadPwdFile(file);
+        f->panel->importIntoKeyFile(file);
         const QList<QStringList> unhurried = listedRows(f->list);
         QCOMPARE(unhurried.size(), count);
 
         f->panel->clear();
         useWorkClock();
-        f->panel->loadPwdFile(file);
+        f->panel->importIntoKeyFile(file);
         QCOMPARE(sawBusyWindow, shown);
         const QList<QStringList> listed = listedRows(f->list);
         QCOMPARE(listed.size(), count);
@@ -158,7 +159,7 @@ private slots:
         damaged.write("%41");  // a byte of the body: the digest no longer matches
         damaged.close();
         useWorkClock();
-        f->panel->loadPwdFile(file);
+        f->panel->importIntoKeyFile(file);
         QVERIFY(sawBusyWindow);
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{"Wrong file / This file is not a valid Korvane Password File, please choose a valid file !"});
@@ -182,7 +183,7 @@ private slots:
         const QString file = exchangeFile(300);
         useWorkClock();
         endSessionDuringTheWait();
-        f->panel->loadPwdFile(file);
+        f->panel->importIntoKeyFile(file);
         QVERIFY(sawBusyWindow);
         QVERIFY(!store::Session::instance().isOpen());
         QCOMPARE(f->rowCount(), 0);
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BusyOperationsTest)
+KEYFOLD_TEST_MAIN(BusyOperationsTest)
 #include "BusyOperationsTest.moc"

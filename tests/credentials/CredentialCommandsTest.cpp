@@ -1,7 +1,8 @@
 #include "CredentialFixture.h"
 
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
+#include "support/core/TestRegistry.h"
 #include "ui/Icons.h"
 #include "ui/InputPrompt.h"
 
@@ -27,7 +28,7 @@ class CredentialCommandsTest : public QObject {
     // Drives the modal description window once it is up.
     void answerDescriptionWindow(const QString& text, bool apply) {
         whenIdle([text, apply] {
-            TFrmDesc* window = forms().desc;
+            DescriptionEditor* window = forms().desc;
             if (!window->isVisible()) {
                 QTest::qFail("the description window is not shown", __FILE__, __LINE__);
                 window->hide();
@@ -273,7 +274,7 @@ private slots:
         listThree();
         f->select({0});
         f->action("Showfulldescription1")->trigger();
-        TFrmShowDesc* window = forms().showDesc;
+        DescriptionViewer* window = forms().showDesc;
         QVERIFY(window->isVisible());
         QVERIFY(child<QPlainTextEdit>(window, "desc")->isReadOnly());
         QCOMPARE(child<QPlainTextEdit>(window, "desc")->toPlainText(), QStringLiteral("da1\nda2"));
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CredentialCommandsTest)
+KEYFOLD_TEST_MAIN(CredentialCommandsTest)
 #include "CredentialCommandsTest.moc"

@@ -1,7 +1,8 @@
 #include "CredentialFixture.h"
 
-#include "credentials/PasswordGenerator.h"
-#include "credentials/TFrmAddPwd.h"
+#include "core/PasswordGenerator.h"
+#include "credentials/CredentialDialog.h"
+#include "support/core/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -14,7 +15,7 @@
 class CredentialDialogTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
-    TFrmAddPwd* dialog = nullptr;
+    CredentialDialog* dialog = nullptr;
     CredentialDialogControls controls;
 
     void setClasses(bool digits, bool lower, bool upper, bool symbols) {
@@ -61,7 +62,7 @@ private slots:
     }
 
     void allClassesGiveSeventySevenCharactersWithoutDollarOrQuestionMark() {
-        const QString alphabet = credentials::generatorAlphabet({true, true, true, true});
+        const QString alphabet = core::generatorAlphabet({true, true, true, true});
         QCOMPARE(alphabet.size(), 77);
         QCOMPARE(QSet<QChar>(alphabet.begin(), alphabet.end()).size(), 77);
         QVERIFY(!alphabet.contains(u'$'));
@@ -108,7 +109,7 @@ private slots:
     void everyCharacterIsEquallyLikely() {
         setClasses(true, true, true, true);
         controls.length()->setValue(255);
-        const QString alphabet = credentials::generatorAlphabet({true, true, true, true});
+        const QString alphabet = core::generatorAlphabet({true, true, true, true});
         QHash<QChar, int> counts;
         int total = 0;
         for (int i = 0; i < 600; ++i) {
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CredentialDialogTest)
+KEYFOLD_TEST_MAIN(CredentialDialogTest)
 #include "CredentialDialogTest.moc"

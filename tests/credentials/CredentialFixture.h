@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
 #include "store/BulkOps.h"
@@ -47,7 +47,7 @@ public:
 
     void open(const QString& id) {
         main->setCurrentParentId(id);
-        main->listPwdEntries(id);
+        main->listKeyFile(id);
         main->showList();
     }
 
@@ -90,7 +90,7 @@ public:
     }
 
     AppFixture app;
-    TFrmMain* main = nullptr;
+    MainWindow* main = nullptr;
     CredentialPanel* panel = nullptr;
     QTreeWidget* list = nullptr;
 };

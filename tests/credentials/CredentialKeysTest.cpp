@@ -1,8 +1,9 @@
 #include "CredentialFixture.h"
 
-#include "credentials/TFrmAddPwd.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
+#include "credentials/CredentialDialog.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
+#include "support/core/TestRegistry.h"
 
 #include <QTextCursor>
 
@@ -36,7 +37,7 @@ QString focusedName() {
 class CredentialKeysTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
-    TFrmAddPwd* dialog = nullptr;
+    CredentialDialog* dialog = nullptr;
     CredentialDialogControls controls;
 
     bool openAddDialog() {
@@ -155,7 +156,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, stored);
         listOne();
-        TFrmDesc* window = forms().desc;
+        DescriptionEditor* window = forms().desc;
         QString firstFocus;
         bool pressed = false;
         whenIdle([&] {
@@ -182,7 +183,7 @@ private slots:
 
     void descriptionEditorTabOrder() {
         listOne();
-        TFrmDesc* window = forms().desc;
+        DescriptionEditor* window = forms().desc;
         QStringList reached;
         whenIdle([&] {
             if (QTest::qWaitForWindowActive(window)) reached = tabCycle(child<QWidget>(window, "desc"));
@@ -202,7 +203,7 @@ private slots:
         QFETCH(int, key);
         listOne();
         f->action("Showfulldescription1")->trigger();
-        TFrmShowDesc* window = forms().showDesc;
+        DescriptionViewer* window = forms().showDesc;
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(focusedName(), QStringLiteral("desc"));
         QCOMPARE(tabCycle(child<QWidget>(window, "desc")), QStringList{"spok"});
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CredentialKeysTest)
+KEYFOLD_TEST_MAIN(CredentialKeysTest)
 #include "CredentialKeysTest.moc"

@@ -1,6 +1,7 @@
 #include "CredentialFixture.h"
 
 #include "credentials/CredentialListView.h"
+#include "support/core/TestRegistry.h"
 
 #include <QHeaderView>
 #include <QMimeData>
@@ -146,7 +147,7 @@ private slots:
     void doubleClickCopiesTheFirstSelectedPassword() {
         for (const char* name : {"a", "b", "c"}) f->storeEntry(QString::fromLatin1(name), QStringLiteral("pw-") + name);
         f->open(f->keyId);
-        QSignalSpy balloons(f->main, &TFrmMain::balloonRequested);
+        QSignalSpy balloons(f->main, &MainWindow::balloonRequested);
         f->list->setCurrentItem(f->row(0));
         // Shift extends the selection to the clicked row: the first of the
         // selection, not the row clicked, gives its password.
@@ -165,7 +166,7 @@ private slots:
         f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"));
         f->open(f->keyId);
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        QSignalSpy balloons(f->main, &TFrmMain::balloonRequested);
+        QSignalSpy balloons(f->main, &MainWindow::balloonRequested);
         QTest::mouseDClick(f->list->viewport(), Qt::LeftButton, {}, QPoint(20, f->list->viewport()->height() - 5));
         QVERIFY(f->panel->selectedRows().isEmpty());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CredentialListTest)
+KEYFOLD_TEST_MAIN(CredentialListTest)
 #include "CredentialListTest.moc"

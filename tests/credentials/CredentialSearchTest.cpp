@@ -1,7 +1,8 @@
 #include "CredentialFixture.h"
 
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "store/ExchangeFile.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreePanel.h"
@@ -190,7 +191,7 @@ private slots:
         f->openMenu();
         QVERIFY(f->action("Addnewentry1")->isEnabled());
         f->action("Addnewentry1")->trigger();
-        TFrmAddPwd* dialog = forms().addPwd;
+        CredentialDialog* dialog = forms().addPwd;
         const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         controls.user()->setText(QStringLiteral("alice2"));
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CredentialSearchTest)
+KEYFOLD_TEST_MAIN(CredentialSearchTest)
 #include "CredentialSearchTest.moc"

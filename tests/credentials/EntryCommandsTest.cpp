@@ -1,7 +1,8 @@
 #include "CredentialFixture.h"
 
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "credentials/WebAddress.h"
+#include "support/core/TestRegistry.h"
 #include "ui/WebBrowser.h"
 
 #include <QLineEdit>
@@ -34,7 +35,7 @@ private slots:
         f->select({1});
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_E, Qt::ControlModifier);
-        TFrmAddPwd* dialog = forms().addPwd;
+        CredentialDialog* dialog = forms().addPwd;
         const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Credentials"));
@@ -82,7 +83,7 @@ private slots:
         f->open(f->keyId);
         f->select({0});
         f->action("Editentry1")->trigger();
-        TFrmAddPwd* dialog = forms().addPwd;
+        CredentialDialog* dialog = forms().addPwd;
         const CredentialDialogControls controls{dialog};
         controls.password()->setText(QStringLiteral("  "));
         controls.button("splog")->click();
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EntryCommandsTest)
+KEYFOLD_TEST_MAIN(EntryCommandsTest)
 #include "EntryCommandsTest.moc"

@@ -4,6 +4,7 @@
 #include "store/ExchangeFile.h"
 #include "store/Schema.h"
 #include "support/core/Files.h"
+#include "support/core/TestRegistry.h"
 #include "ui/FileDialogs.h"
 
 #include <QDir>
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExchangeCommandsTest)
+KEYFOLD_TEST_MAIN(ExchangeCommandsTest)
 #include "ExchangeCommandsTest.moc"

@@ -1,10 +1,11 @@
 #include "CredentialFixture.h"
 
 #include "app/Settings.h"
-#include "credentials/PasswordGenerator.h"
+#include "core/PasswordGenerator.h"
 #include "credentials/PasswordStrength.h"
 #include "credentials/StrengthBar.h"
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
+#include "support/core/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,7 +20,7 @@ using namespace credentials;
 class GeneratorTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
-    TFrmAddPwd* dialog = nullptr;
+    CredentialDialog* dialog = nullptr;
     CredentialDialogControls controls;
 
     PasswordStrength measured() const { return child<StrengthBar>(dialog, "strengthBar")->strength(); }
@@ -52,7 +53,7 @@ private slots:
             controls.generate();
             for (QChar c : controls.password()->text()) seen.insert(c);
         }
-        for (QChar c : lookAlikes) QVERIFY2(!seen.contains(c), qPrintable(QString(c)));
+        for (QChar c : core::lookAlikes) QVERIFY2(!seen.contains(c), qPrintable(QString(c)));
         // Every other character of the four classes still comes up.
         QCOMPARE(seen.size(), 77 - 6);  // "|" is in no class
     }
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GeneratorTest)
+KEYFOLD_TEST_MAIN(GeneratorTest)
 #include "GeneratorTest.moc"

@@ -8,6 +8,7 @@
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QFile>
 #include <QtTest>
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DamagedDatabaseTest)
+KEYFOLD_TEST_GUILESS_MAIN(DamagedDatabaseTest)
 #include "DamagedDatabaseTest.moc"

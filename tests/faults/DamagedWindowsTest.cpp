@@ -3,13 +3,14 @@
 // default error box it is meant to give, the windows keep working, and the
 // file keeps every row it held.
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
 #include "store/Cipher.h"
 #include "store/Database.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DamagedWindowsTest)
+KEYFOLD_TEST_MAIN(DamagedWindowsTest)
 #include "DamagedWindowsTest.moc"

@@ -10,6 +10,7 @@
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
+#include "support/core/TestRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(KillDuringWriteTest)
+KEYFOLD_TEST_GUILESS_MAIN(KillDuringWriteTest)
 #include "KillDuringWriteTest.moc"

@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QtTest>
 #include <functional>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LockedDatabaseTest)
+KEYFOLD_TEST_GUILESS_MAIN(LockedDatabaseTest)
 #include "LockedDatabaseTest.moc"

@@ -1,17 +1,18 @@
 // Database faults met through the windows: the default error box shows the
 // database error, the window stays open and usable, the file keeps what it
 // held.
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
-#include "app/TFrmMain.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
+#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "support/gui/CredentialMenu.h"
@@ -183,7 +184,7 @@ private slots:
             child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
         QTest::newRow("add credential") << Step([] {
-            TFrmAddPwd* dialog = forms().addPwd;
+            CredentialDialog* dialog = forms().addPwd;
             credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
             child<QLineEdit>(dialog, "edtuser")->setText(QStringLiteral("new"));
             child<QLineEdit>(dialog, "edtpwd")->setText(QStringLiteral("secret"));
@@ -218,7 +219,7 @@ private slots:
         store::insertEntry("alice", "2", "1", {"three", "pw3", {}, {}});
         forms().main->loadTree();
         forms().main->setCurrentParentId("0");
-        forms().main->listPwdEntries("0");
+        forms().main->listKeyFile("0");
         forms().main->showList();
         const QStringList stored = store::test::databaseRows(app->databaseFile());
         {
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowFaultsTest)
+KEYFOLD_TEST_MAIN(WindowFaultsTest)
 #include "WindowFaultsTest.moc"

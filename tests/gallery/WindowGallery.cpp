@@ -3,22 +3,22 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
-#include "accounts/TFrmAccount.h"
-#include "accounts/TFrmChangePwd.h"
-#include "accounts/TFrmDelete.h"
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
+#include "accounts/AccountWindow.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/CountdownConfirmation.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
 #include "app/Forms.h"
-#include "app/TFrmAbout.h"
-#include "app/TFrmCat.h"
-#include "app/TFrmSet.h"
-#include "credentials/TFrmAddPwd.h"
-#include "credentials/TFrmDesc.h"
-#include "credentials/TFrmShowDesc.h"
-#include "tree/TFrmAddFolder.h"
+#include "app/AboutWindow.h"
+#include "app/UnreachableCategoriesWindow.h"
+#include "app/SettingsWindow.h"
+#include "credentials/CredentialDialog.h"
+#include "credentials/DescriptionEditor.h"
+#include "credentials/DescriptionViewer.h"
+#include "tree/FolderDialog.h"
 #include "ui/BusyWindow.h"
-#include "app/TFrmMain.h"
-#include "app/TFrmRestore.h"
+#include "app/MainWindow.h"
+#include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     const QDateTime now = QDateTime::currentDateTime();
     store::backUpDatabase(10, now.addDays(-1));
     store::backUpDatabase(10, now);
-    TFrmRestore chooser(f.settings);
+    RestoreBackupDialog chooser(f.settings);
     whenIdle([&chooser] { shootAndHide(&chooser); });
     chooser.choose(store::listBackups());
     return 0;

@@ -1,4 +1,5 @@
 #include "store/DataLocation.h"
+#include "support/core/TestRegistry.h"
 #include "ui/Icons.h"
 
 #include <QDir>
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstallTest)
+KEYFOLD_TEST_MAIN(InstallTest)
 #include "InstallTest.moc"

@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackups)
+KEYFOLD_TEST_GUILESS_MAIN(TestBackups)
 #include "BackupsTest.moc"

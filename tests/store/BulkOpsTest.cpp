@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QtTest>
 #include <memory>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBulkOps)
+KEYFOLD_TEST_GUILESS_MAIN(TestBulkOps)
 #include "BulkOpsTest.moc"

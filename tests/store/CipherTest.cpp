@@ -5,6 +5,7 @@
 #include "store/Session.h"
 #include "support/core/KnownAnswers.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCipher)
+KEYFOLD_TEST_GUILESS_MAIN(TestCipher)
 #include "CipherTest.moc"

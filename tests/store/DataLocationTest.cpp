@@ -1,5 +1,6 @@
 #include "store/DataLocation.h"
 #include "store/DatabasePath.h"
+#include "support/core/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataLocation)
+KEYFOLD_TEST_GUILESS_MAIN(TestDataLocation)
 #include "DataLocationTest.moc"

@@ -6,6 +6,7 @@
 #include "support/core/FileModes.h"
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseFile)
+KEYFOLD_TEST_GUILESS_MAIN(TestDatabaseFile)
 #include "DatabaseFileTest.moc"

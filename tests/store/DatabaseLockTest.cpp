@@ -1,5 +1,6 @@
 #include "store/DatabaseLock.h"
 #include "support/core/Files.h"
+#include "support/core/TestRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseLock)
+KEYFOLD_TEST_GUILESS_MAIN(TestDatabaseLock)
 #include "DatabaseLockTest.moc"

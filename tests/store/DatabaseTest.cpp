@@ -4,6 +4,7 @@
 #include "store/StoreOps.h"
 #include "support/core/FileModes.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QThread>
 #include <QtTest>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabase)
+KEYFOLD_TEST_GUILESS_MAIN(TestDatabase)
 #include "DatabaseTest.moc"

@@ -1,5 +1,6 @@
 #include "store/Digest.h"
 #include "support/core/KnownAnswers.h"
+#include "support/core/TestRegistry.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDigest)
+KEYFOLD_TEST_GUILESS_MAIN(TestDigest)
 #include "DigestTest.moc"

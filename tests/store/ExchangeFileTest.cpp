@@ -4,6 +4,7 @@
 #include "store/Text.h"
 #include "support/core/FileModes.h"
 #include "support/core/KnownAnswers.h"
+#include "support/core/TestRegistry.h"
 
 #include <QtTest>
 
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExchangeFile)
+KEYFOLD_TEST_GUILESS_MAIN(TestExchangeFile)
 #include "ExchangeFileTest.moc"

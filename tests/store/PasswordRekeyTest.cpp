@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QFile>
 #include <QtTest>
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasswordRekey)
+KEYFOLD_TEST_GUILESS_MAIN(TestPasswordRekey)
 #include "PasswordRekeyTest.moc"

@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
+#include "support/core/TestRegistry.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -382,5 +383,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreOps)
+KEYFOLD_TEST_GUILESS_MAIN(TestStoreOps)
 #include "StoreOpsTest.moc"

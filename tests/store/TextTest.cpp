@@ -1,5 +1,6 @@
 #include "store/Cipher.h"
 #include "store/Text.h"
+#include "support/core/TestRegistry.h"
 
 #include <QtTest>
 #include <set>
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestText)
+KEYFOLD_TEST_GUILESS_MAIN(TestText)
 #include "TextTest.moc"

@@ -1,4 +1,5 @@
 #include "TreeTestSupport.h"
+#include "support/core/TestRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,9 +10,9 @@ using namespace treetest;
 
 namespace {
 
-QLineEdit* nameEdit(TFrmAddFolder* d) { return child<QLineEdit>(d, QStringLiteral("edtname")); }
-QComboBox* colourBox(TFrmAddFolder* d) { return child<QComboBox>(d, QStringLiteral("combocol")); }
-void press(TFrmAddFolder* d, const char* button) { child<QAbstractButton>(d, QString::fromLatin1(button))->click(); }
+QLineEdit* nameEdit(FolderDialog* d) { return child<QLineEdit>(d, QStringLiteral("edtname")); }
+QComboBox* colourBox(FolderDialog* d) { return child<QComboBox>(d, QStringLiteral("combocol")); }
+void press(FolderDialog* d, const char* button) { child<QAbstractButton>(d, QString::fromLatin1(button))->click(); }
 
 }  // namespace
 
@@ -19,7 +20,7 @@ class AddFolderTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
 
-    TFrmAddFolder* dialog() const { return forms().addFolder; }
+    FolderDialog* dialog() const { return forms().addFolder; }
 
 private slots:
     void init() { app = std::make_unique<AppFixture>(); }
@@ -37,7 +38,7 @@ private slots:
     void blankNameIsRefusedAndTheDialogStaysOpen() {
         QFETCH(bool, enterKey);
         bool stayedOpen = false;
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral(" \t "));
             if (enterKey)
                 QTest::keyClick(nameEdit(d), Qt::Key_Return);
@@ -58,7 +59,7 @@ private slots:
     }
     void nameComesBackAsTyped() {
         QFETCH(bool, enterKey);
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("  spaced "));
             colourBox(d)->setCurrentIndex(2);
             if (enterKey)
@@ -91,7 +92,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(bool, added);
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("Mail"));
             QWidget* target = child<QWidget>(d, focus);
             target->setFocus();
@@ -105,7 +106,7 @@ private slots:
     void focusStartsInTheNameAndTabVisitsEveryControl() {
         QString first;
         QStringList reached;
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
             first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -121,7 +122,7 @@ private slots:
     }
 
     void closingByTheTitleBarCancels() {
-        whenFolderDialog([](TFrmAddFolder* d) {
+        whenFolderDialog([](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("typed"));
             d->close();
         });
@@ -131,7 +132,7 @@ private slots:
     void coloursFollowTheSubmenu() {
         QStringList texts;
         QList<int> colours;
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             QComboBox* box = colourBox(d);
             for (int i = 0; i < box->count(); ++i) {
                 texts << box->itemText(i);
@@ -147,7 +148,7 @@ private slots:
     }
 
     void captionsAreWholeAndNameTheirFields() {
-        whenFolderDialog([](TFrmAddFolder* d) {
+        whenFolderDialog([](FolderDialog* d) {
             for (const char* name : {"Label1", "Label2"}) {
                 const QLabel* caption = child<QLabel>(d, QString::fromLatin1(name));
                 // The caption ends before its field starts, and shows all its words.
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(dialog()->ask(nullptr));
         QString name;
         int entry = 0;
-        whenFolderDialog([&](TFrmAddFolder* d) {
+        whenFolderDialog([&](FolderDialog* d) {
             name = nameEdit(d)->text();
             entry = colourBox(d)->currentIndex();
             nameEdit(d)->setText(QStringLiteral("second"));
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AddFolderTest)
+KEYFOLD_TEST_MAIN(AddFolderTest)
 #include "AddFolderTest.moc"

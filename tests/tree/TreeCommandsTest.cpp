@@ -1,6 +1,7 @@
 #include "TreeTestSupport.h"
 
-#include "credentials/TFrmAddPwd.h"
+#include "credentials/CredentialDialog.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/Widgets.h"
 #include "ui/InputPrompt.h"
 
@@ -192,7 +193,7 @@ private slots:
 
     void cancelledDialogCreatesNothing() {
         whenFolderDialog(
-            [](TFrmAddFolder* dialog) { child<QAbstractButton>(dialog, QStringLiteral("spcancel"))->click(); });
+            [](FolderDialog* dialog) { child<QAbstractButton>(dialog, QStringLiteral("spcancel"))->click(); });
         menuItem("Createrootfolder1")->trigger();
         QVERIFY(folderDialogAnswered());
         QCOMPARE(storeRows().size(), sample.size());
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TreeCommandsTest)
+KEYFOLD_TEST_MAIN(TreeCommandsTest)
 #include "TreeCommandsTest.moc"

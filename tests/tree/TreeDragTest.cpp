@@ -1,4 +1,5 @@
 #include "TreeTestSupport.h"
+#include "support/core/TestRegistry.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -66,6 +67,11 @@ ForeignDrop dropFromOutside(const QMimeData& data, const QPoint& point) {
 class TreeDragTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
+
+public:
+    // The offscreen platform ends every drag at once; the minimal one runs it
+    // in the program, events and all.
+    static void initMain() { qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts"); }
 
 private slots:
     void init() {
@@ -154,13 +160,5 @@ private slots:
     }
 };
 
-// The offscreen platform ends every drag at once; the minimal one runs it in
-// the program, events and all.
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
-    QApplication application(argc, argv);
-    TreeDragTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+KEYFOLD_TEST_MAIN(TreeDragTest)
 #include "TreeDragTest.moc"

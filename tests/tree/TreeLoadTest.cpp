@@ -1,4 +1,5 @@
 #include "TreeTestSupport.h"
+#include "support/core/TestRegistry.h"
 
 #include <QTest>
 #include <memory>
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(folder->icon(0).cacheKey(), ui::img16Icon(7).cacheKey());
         QCOMPARE(tree::tagId(key), QStringLiteral("0"));
         QCOMPARE(panel()->findFolderNode(QStringLiteral("0")), folder);
-        QCOMPARE(forms().main->getNodeIndex(key), 1);
+        QCOMPARE(TreePanel::nodeDepth(key), 1);
     }
 
     void reloadingShowsTheStoreAgain() {
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TreeLoadTest)
+KEYFOLD_TEST_MAIN(TreeLoadTest)
 #include "TreeLoadTest.moc"

@@ -1,5 +1,6 @@
 #include "TreeTestSupport.h"
 
+#include "support/core/TestRegistry.h"
 #include "ui/Guard.h"
 
 #include <QTest>
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TreeMovesTest)
+KEYFOLD_TEST_MAIN(TreeMovesTest)
 #include "TreeMovesTest.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "store/BulkOps.h"
 #include "store/Database.h"
 #include "store/DatabasePath.h"
@@ -9,7 +9,7 @@
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/CategoryTree.h"
-#include "tree/TFrmAddFolder.h"
+#include "tree/FolderDialog.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
@@ -130,11 +130,11 @@ inline DialogDriver& dialogDriver() {
 
 // Drives the next add-folder dialog with `steps`; a failure is recorded and
 // the dialog closed so that the command returns at once.
-inline void whenFolderDialog(std::function<void(TFrmAddFolder*)> steps) {
+inline void whenFolderDialog(std::function<void(FolderDialog*)> steps) {
     ++dialogDriver().pending;
     whenIdle([steps = std::move(steps)] {
         --dialogDriver().pending;
-        TFrmAddFolder* dialog = forms().addFolder;
+        FolderDialog* dialog = forms().addFolder;
         if (!dialog->isVisible() || !dialog->isModal()) {
             dialogDriver().failure = QStringLiteral("the add-folder dialog is not open and modal");
             return;
@@ -149,7 +149,7 @@ inline void whenFolderDialog(std::function<void(TFrmAddFolder*)> steps) {
 
 // Types a name, picks colour entry `entry` (-1: none) and clicks "Add".
 inline void answerFolderDialog(const QString& name, int entry = -1) {
-    whenFolderDialog([=](TFrmAddFolder* dialog) {
+    whenFolderDialog([=](FolderDialog* dialog) {
         child<QLineEdit>(dialog, QStringLiteral("edtname"))->setText(name);
         child<QComboBox>(dialog, QStringLiteral("combocol"))->setCurrentIndex(entry);
         child<QAbstractButton>(dialog, QStringLiteral("splog"))->click();

@@ -1,9 +1,10 @@
 #include "TreeTestSupport.h"
 
+#include "support/core/TestRegistry.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/PassGate.h"
 
-#include "accounts/TFrmDelete.h"
+#include "accounts/CountdownConfirmation.h"
 #include "app/Startup.h"
 #include "store/Schema.h"
 #include "store/Session.h"
@@ -178,7 +179,7 @@ private slots:
         menuItem("Deletefolder1")->trigger();
         ui::testing::takeShown();
         QTimer::singleShot(20, [&] { gate.open.release(); });
-        TFrmDelete* confirm = forms().deleteConfirm;
+        CountdownConfirmation* confirm = forms().deleteConfirm;
         whenIdle([confirm] { confirmCountdown(confirm); });
         QVERIFY(confirm->confirmAccountDeletion(QString()));
         QVERIFY(!panel()->writeBackRunning());
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TreeWriteBackTest)
+KEYFOLD_TEST_MAIN(TreeWriteBackTest)
 #include "TreeWriteBackTest.moc"

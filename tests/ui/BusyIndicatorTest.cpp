@@ -1,5 +1,6 @@
 // A long wait on the GUI thread shows a window that moves; a short one shows
 // nothing; and while it waits only paints get through.
+#include "support/core/TestRegistry.h"
 #include "ui/BusyBar.h"
 #include "ui/BusyIndicator.h"
 #include "ui/BusyWindow.h"
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BusyIndicatorTest)
+KEYFOLD_TEST_MAIN(BusyIndicatorTest)
 #include "BusyIndicatorTest.moc"

@@ -1,5 +1,6 @@
 // A copied secret leaves the clipboard after the delay, but never takes
 // with it what someone copied after us.
+#include "support/core/TestRegistry.h"
 #include "ui/ClipboardGuard.h"
 
 #include <QApplication>
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ClipboardGuardTest)
+KEYFOLD_TEST_MAIN(ClipboardGuardTest)
 #include "ClipboardGuardTest.moc"

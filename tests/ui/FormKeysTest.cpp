@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "support/core/TestRegistry.h"
 #include "ui/FlatButton.h"
 #include "ui/Form.h"
 #include "ui/LabelledField.h"
@@ -149,5 +150,5 @@ void FormKeysTest::mainWindowKeepsItsFocusAcrossADisablingWindow() {
     ui::setMainWindow(nullptr);
 }
 
-QTEST_MAIN(FormKeysTest)
+KEYFOLD_TEST_MAIN(FormKeysTest)
 #include "FormKeysTest.moc"

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "support/core/TestRegistry.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/GlowLabel.h"
@@ -176,5 +177,5 @@ void SharedWidgetsTest::glowLabelPaintsHaloAroundBlackText() {
     QVERIFY2(light > 10, "no halo drawn");
 }
 
-QTEST_MAIN(SharedWidgetsTest)
+KEYFOLD_TEST_MAIN(SharedWidgetsTest)
 #include "SharedWidgetsTest.moc"

@@ -1,3 +1,4 @@
+#include "support/core/TestRegistry.h"
 #include "ui/MessageBox.h"
 
 #include <QAbstractButton>
@@ -35,5 +36,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShippedMessageBoxTest)
+KEYFOLD_TEST_MAIN(ShippedMessageBoxTest)
 #include "ShippedMessageBoxTest.moc"

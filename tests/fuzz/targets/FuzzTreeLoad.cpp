@@ -15,7 +15,7 @@
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
-#include "tree/TreePlan.h"
+#include "core/TreePlan.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -57,7 +57,7 @@ const QString& databaseFolder() {
 
 // The tree is filled by appending each planned node to its parent, so a parent
 // must come earlier in the plan and be a folder.
-void checkPlan(const std::vector<tree::PlannedNode>& plan) {
+void checkPlan(const std::vector<core::PlannedNode>& plan) {
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const int parent = plan[i].parent;
         if (parent < -1 || parent >= int(i) || (parent >= 0 && plan[std::size_t(parent)].isKey)) std::abort();
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         transaction.commit();
     }
     try {
-        checkPlan(tree::planTree(store::readFolders(kUser), store::readKeys(kUser)));
+        checkPlan(core::planTree(store::readFolders(kUser), store::readKeys(kUser)));
     } catch (const store::ConversionError&) {
     }
     return 0;

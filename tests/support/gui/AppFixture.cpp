@@ -1,7 +1,7 @@
 #include "support/gui/AppFixture.h"
 
-#include "accounts/TFrmLogin.h"
-#include "accounts/TFrmNewProfile.h"
+#include "accounts/SignInWindow.h"
+#include "accounts/NewProfileWindow.h"
 #include "store/DatabasePath.h"
 #include "store/Session.h"
 #include "support/gui/Widgets.h"
@@ -44,7 +44,7 @@ QString AppFixture::folder() const { return store::databaseFolder(); }
 QString AppFixture::databaseFile() const { return store::databasePath(); }
 
 void AppFixture::createProfile(const QString& user, const QString& password) {
-    TFrmNewProfile* profile = forms().newProfile;
+    NewProfileWindow* profile = forms().newProfile;
     profile->show();
     child<QLineEdit>(profile, QStringLiteral("edtuser"))->setText(user);
     child<QLineEdit>(profile, QStringLiteral("edtpwd1"))->setText(password);
@@ -53,7 +53,7 @@ void AppFixture::createProfile(const QString& user, const QString& password) {
 }
 
 void AppFixture::signIn(const QString& user, const QString& password) {
-    TFrmLogin* login = forms().login;
+    SignInWindow* login = forms().login;
     login->show();
     child<QLineEdit>(login, QStringLiteral("edtuser"))->setText(user);
     child<QLineEdit>(login, QStringLiteral("edtpwd"))->setText(password);

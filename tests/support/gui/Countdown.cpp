@@ -1,25 +1,25 @@
 #include "support/gui/Countdown.h"
 
-#include "accounts/TFrmDelete.h"
+#include "accounts/CountdownConfirmation.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 
 #include <QTimer>
 
-ui::FlatButton* yesButton(const TFrmDelete* countdown) {
+ui::FlatButton* yesButton(const CountdownConfirmation* countdown) {
     return child<ui::FlatButton>(countdown, QStringLiteral("spok"));
 }
 
-ui::FlatButton* noWayButton(const TFrmDelete* countdown) {
+ui::FlatButton* noWayButton(const CountdownConfirmation* countdown) {
     return child<ui::FlatButton>(countdown, QStringLiteral("SpeedButton1"));
 }
 
-void tickCountdown(TFrmDelete* countdown, int seconds) {
+void tickCountdown(CountdownConfirmation* countdown, int seconds) {
     auto* timer = child<QTimer>(countdown, QStringLiteral("Timer"));
     for (int n = 0; n < seconds; ++n) QMetaObject::invokeMethod(timer, "timeout");
 }
 
-void confirmCountdown(TFrmDelete* countdown) {
+void confirmCountdown(CountdownConfirmation* countdown) {
     tickCountdown(countdown, 10);
     yesButton(countdown)->click();
 }

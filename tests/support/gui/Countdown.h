@@ -1,17 +1,17 @@
 #pragma once
 
-class TFrmDelete;
+class CountdownConfirmation;
 namespace ui {
 class FlatButton;
 }  // namespace ui
 
 // The countdown window's two answers.
-ui::FlatButton* yesButton(const TFrmDelete* countdown);
-ui::FlatButton* noWayButton(const TFrmDelete* countdown);
+ui::FlatButton* yesButton(const CountdownConfirmation* countdown);
+ui::FlatButton* noWayButton(const CountdownConfirmation* countdown);
 
 // Ticks the countdown's timer `seconds` times at once, as that many seconds
 // would.
-void tickCountdown(TFrmDelete* countdown, int seconds);
+void tickCountdown(CountdownConfirmation* countdown, int seconds);
 
 // Runs the count out and presses "Yes".
-void confirmCountdown(TFrmDelete* countdown);
+void confirmCountdown(CountdownConfirmation* countdown);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Forms.h"
-#include "app/TFrmMain.h"
+#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "support/gui/Widgets.h"
 

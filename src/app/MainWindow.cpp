@@ -1,0 +1,407 @@
+#include "app/MainWindow.h"
+
+#include "accounts/PasswordChangeWorker.h"
+#include "app/MakerLinks.h"
+#include "credentials/CredentialPanel.h"
+#include "store/Session.h"
+#include "tree/KeyFilePaths.h"
+#include "tree/TreePanel.h"
+#include "ui/BottomPanel.h"
+#include "ui/FlatButton.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+#include "ui/MessageBox.h"
+#include "ui/Process.h"
+#include "ui/WebBrowser.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QSystemTrayIcon>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+const QString versionText = QStringLiteral("1.0");
+constexpr int buttonGap = 4;
+constexpr int buttonTop = 8;
+constexpr int designWidth = 549;
+// Enough of the tree and list to work with above the bottom bar.
+constexpr int smallestWorkAreaHeight = 120;
+
+bool liesOnAScreen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
+}
+
+QList<int> columnWidths(const QTreeWidget* list) {
+    QList<int> widths;
+    for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
+    return widths;
+}
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : ui::Form(QStringLiteral("TFrmMain"), QString(), Border::Sizeable, designWidth, 371, parent) {
+    buildBottomBar();
+    buildWorkArea();
+    buildTray();
+    setCaption();
+    connectPanels();
+    orderTabStops();
+    // The whole bottom bar, all four buttons, fits at the smallest size.
+    setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
+    connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
+    ui::setMainWindow(this);
+}
+
+MainWindow::~MainWindow() {
+    if (ui::mainWindow() == this) ui::setMainWindow(nullptr);
+}
+
+void MainWindow::setCaption() {
+    setWindowTitle(QStringLiteral("Korvane Keyfold ") + versionText + QStringLiteral(" - By ") +
+                   app::links::siteName);
+}
+
+void MainWindow::buildBottomBar() {
+    bottomBar_ = new ui::BottomPanel(this);
+    bottomBar_->setGeometry(0, 330, designWidth, ui::BottomPanel::Height);
+    auto add = [this](const char* name, const char* caption, ui::ButtonPicture picture, int left,
+                      std::function<void()> onClick) {
+        return ui::addBarButton(bottomBar_,
+                                {QString::fromLatin1(name), QString::fromLatin1(caption), picture,
+                                 QRect(left, buttonTop, 105, 27)},
+                                this, std::move(onClick));
+    };
+    updatesButton_ = add("btnupdate", "Updates", ui::ButtonPicture::Updates, 126,
+                         [] { ui::openInBrowser(QUrl(app::links::downloads)); });
+    logOffButton_ = add("btnlogoff", "Logoff", ui::ButtonPicture::Logoff, 237, [this] { confirmLogOff(); });
+    aboutButton_ = add("spabout", "About", ui::ButtonPicture::About, 341, [this] { emit aboutRequested(); });
+    accountButton_ = add("spset", "Account", ui::ButtonPicture::Account, 443, [this] { emit accountRequested(); });
+}
+
+void MainWindow::buildWorkArea() {
+    workArea_ = new QWidget(this);
+    workArea_->setObjectName(QStringLiteral("pbackground"));
+    workArea_->setGeometry(8, 8, 533, 313);
+
+    treeListSplitter_ = new QSplitter(Qt::Horizontal, workArea_);
+    treeListSplitter_->setObjectName(QStringLiteral("Splitter1"));
+    treeListSplitter_->setHandleWidth(4);
+    treeListSplitter_->setChildrenCollapsible(false);
+
+    treePanel_ = new TreePanel(this);
+    tree_ = treePanel_->treecat();
+    treeListSplitter_->addWidget(tree_);
+
+    safePicture_ = new QLabel;
+    safePicture_->setObjectName(QStringLiteral("imgsafe"));
+    safePicture_->setAlignment(Qt::AlignCenter);
+    safePicture_->setPixmap(ui::safePicture());
+    credentialPanel_ = new CredentialPanel(this);
+    list_ = credentialPanel_->lstpwd();
+
+    // The search field above the list, over the whole account; the safe and
+    // the list share one place below it.
+    auto* listArea = new QWidget;
+    auto* column = new QVBoxLayout(listArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(credentialPanel_->searchField());
+    listStack_ = new QStackedLayout;
+    listStack_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(listStack_, 1);
+    listStack_->addWidget(safePicture_);
+    listStack_->addWidget(list_);
+    treeListSplitter_->addWidget(listArea);
+    treeListSplitter_->setStretchFactor(1, 1);
+    treeListSplitter_->setSizes({166, 363});
+}
+
+// The bar was built first, so without this Tab would visit it before the
+// tree; its buttons follow in the order they stand on screen.
+void MainWindow::orderTabStops() {
+    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
+                                   aboutButton_, logOffButton_,                  accountButton_};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::connectPanels() {
+    connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
+        setCurrentParentId(keyId);
+        listKeyFile(keyId);
+        showList();
+    });
+    connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
+        if (keyIds.contains(getCurrentParentId())) showSafe();
+    });
+    connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
+    connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
+    connectSearch();
+}
+
+void MainWindow::connectSearch() {
+    const QTreeWidget* tree = tree_;
+    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
+    connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
+        if (shown)
+            showList();
+        else
+            showSafe();
+    });
+    connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
+    connect(treePanel_, &TreePanel::favouritesRequested, this,
+            [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
+
+    auto* findAction = new QAction(this);
+    findAction->setObjectName(QStringLiteral("findAction"));
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findAction, &QAction::triggered, this, [this] {
+        QLineEdit* field = credentialPanel_->searchField();
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+    addAction(findAction);
+}
+
+void MainWindow::buildTray() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("poptray"));
+    auto addItem = [this, menu](const char* name, int picture, const char* caption, std::function<void()> onClick) {
+        QAction* item = menu->addAction(ui::img16Icon(picture), QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(item, &QAction::triggered, this, std::move(onClick));
+        return item;
+    };
+    addItem("Restore1", 22, "Restore", [this] { restoreApplication(); });
+    closeAction_ = addItem("Close1", 21, "Close", [this] { confirmClose(); });
+    menu->addSeparator()->setObjectName(QStringLiteral("N7"));
+    logOffAction_ = addItem("Logoff1", 23, "Logoff", [this] { confirmLogOff(); });
+    logOffAction_->setVisible(false);
+
+    trayIcon_ = new QSystemTrayIcon(ui::appIcon(), this);
+    trayIcon_->setObjectName(QStringLiteral("Tray"));
+    trayIcon_->setToolTip(QStringLiteral("Korvane Software - Keyfold"));
+    trayIcon_->setContextMenu(menu);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A click and a double click both bring the program back.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            ui::guarded([this] { restoreApplication(); });
+    });
+    trayIcon_->show();
+}
+
+namespace {
+std::optional<bool>& trayOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+}  // namespace
+
+bool MainWindow::trayAvailable() { return trayOverride().value_or(QSystemTrayIcon::isSystemTrayAvailable()); }
+
+void MainWindow::overrideTrayAvailability(std::optional<bool> available) { trayOverride() = available; }
+
+// ---- session ---------------------------------------------------------------
+
+QString MainWindow::getCypKey() const { return store::Session::instance().key(); }
+QString MainWindow::getUserName() const { return store::Session::instance().userName(); }
+bool MainWindow::sessionOpen() const { return store::Session::instance().isOpen(); }
+void MainWindow::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
+QString MainWindow::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
+
+void MainWindow::openSession(const QString& userName, const QString& key) {
+    // Ends the session on screen first: a visible window would not show
+    // again, and its tree would be written back under the new account.
+    store::Session::instance().open(userName, key);
+    show();
+}
+
+void MainWindow::endSession() { store::Session::instance().end(); }
+
+void MainWindow::waitForWorkers() {
+    // The write-back pass reads the tree, the user name and the key; the
+    // password change sets the key it made.
+    treePanel_->waitForPass();
+    PasswordChangeWorker::waitForChange();
+}
+
+void MainWindow::letGoOfSession() {
+    waitForWorkers();
+    treePanel_->clear();
+    credentialPanel_->endSession();
+    showSafe();
+    if (isVisible()) hide();
+}
+
+// ---- panels ----------------------------------------------------------------
+
+void MainWindow::loadTree() { treePanel_->loadTree(); }
+void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
+
+void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
+
+void MainWindow::showList() { listStack()->setCurrentWidget(list_); }
+
+QStackedLayout* MainWindow::listStack() const { return listStack_; }
+
+// ---- window events -----------------------------------------------------------
+
+void MainWindow::setVisible(bool visible) {
+    // Placed before it appears, so that it does not show up elsewhere first.
+    if (visible && !isVisible()) placeWindow();
+    ui::Form::setVisible(visible);
+}
+
+void MainWindow::onShown() {
+    credentialPanel_->clearSearch();
+    showSafe();
+    logOffAction_->setVisible(keepSession_);
+    logOffButton_->setVisible(keepSession_);
+    layOutBottomBar();
+    restorePanes();
+    loadTree();
+    tree_->setFocus();
+}
+
+void MainWindow::onResized() {
+    layOutBottomBar();
+    workArea_->setGeometry(4, 4, width() - 8, height() - bottomBar_->height() - 8);
+    treeListSplitter_->setGeometry(workArea_->rect());
+}
+
+// From the right edge leftwards, skipping a hidden Logoff button.
+void MainWindow::layOutBottomBar() {
+    bottomBar_->setGeometry(0, height() - bottomBar_->height(), width(), bottomBar_->height());
+    int right = width();
+    for (QWidget* button : {accountButton_, logOffButton_, aboutButton_, updatesButton_}) {
+        if (button->isHidden()) continue;
+        right -= button->width() + buttonGap;
+        button->move(right, buttonTop);
+    }
+}
+
+// ---- placement ---------------------------------------------------------------
+
+// The first showing of a run opens the window where the last run left it,
+// or centred on the screen; later showings put it back where it was hidden.
+void MainWindow::placeWindow() {
+    if (!placementRead_) {
+        placement_ = app::WindowPlacement::read();
+        placementRead_ = true;
+    }
+    if (!placement_ || !liesOnAScreen(QRect(placement_->position, placement_->size))) {
+        centreOver(nullptr);
+        return;
+    }
+    resize(placement_->size);
+    move(placement_->position);
+}
+
+// Once the window has its size: the splitter shares out what it has.
+void MainWindow::restorePanes() {
+    if (!placement_) return;
+    if (placement_->paneWidths.size() == treeListSplitter_->count()) treeListSplitter_->setSizes(placement_->paneWidths);
+    const int columns = int(std::min<qsizetype>(placement_->columnWidths.size(), list_->columnCount()));
+    for (int column = 0; column < columns; ++column) list_->setColumnWidth(column, placement_->columnWidths[column]);
+}
+
+void MainWindow::rememberPlacement() {
+    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placementRead_ = true;
+}
+
+void MainWindow::savePlacement() {
+    if (isVisible()) rememberPlacement();
+    if (!placement_) return;
+    try {
+        placement_->write();
+    } catch (const std::runtime_error&) {
+        // A read-only configuration folder must not turn every hiding of the
+        // window into an error box; the next run then opens it centred.
+    }
+}
+
+void MainWindow::onHidden() {
+    rememberPlacement();
+    savePlacement();
+    if (keepSession_) return;
+    endSession();
+}
+
+bool MainWindow::canClose() {
+    if (!closeToTray_) {
+        ui::endProcess(0);
+        return false;
+    }
+    showBalloon(QStringLiteral("Korvane Keyfold."),
+                QStringLiteral("Now running in background. Right click on icon for more options."));
+    hideToTray();
+    return false;
+}
+
+void MainWindow::hideToTray() {
+    hide();
+    // Never leave a running program without a window to come back through.
+    if (!trayAvailable()) showSignIn();
+}
+
+void MainWindow::showSignIn() {
+    if (signInWindow_) signInWindow_->show();
+}
+
+void MainWindow::showBalloon(const QString& title, const QString& text) {
+    emit balloonRequested(title, text);
+    if (QSystemTrayIcon::isSystemTrayAvailable() && trayIcon_->isVisible())
+        trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 3000);
+}
+
+// ---- tray ------------------------------------------------------------------
+
+void MainWindow::restoreApplication() {
+    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    if (!target) return;
+    target->show();
+    target->raise();
+    target->activateWindow();
+}
+
+void MainWindow::confirmClose() {
+    const ui::Answer answer =
+        ui::showMessage(QStringLiteral("Close application"),
+                        QStringLiteral("This action will close Korvane Keyfold, Are you sure ?"), ui::Icon::Warning,
+                        ui::Buttons::YesNo);
+    if (answer == ui::Answer::No) return;
+    ui::endProcess(0);
+}
+
+void MainWindow::confirmLogOff() {
+    const ui::Answer answer = ui::showMessage(
+        QStringLiteral("Logoff"),
+        QStringLiteral("This action will disconnect the user : ") + getUserName() +
+            QStringLiteral(" from the database, are you sure ?"),
+        ui::Icon::Warning, ui::Buttons::YesNo);
+    if (answer == ui::Answer::No) return;
+    logOff();
+}
+
+void MainWindow::logOff() {
+    endSession();
+    hideToTray();
+}
+
+void MainWindow::offerCloseAndLogOff(bool offered) {
+    closeAction_->setVisible(offered);
+    logOffAction_->setVisible(offered);
+}

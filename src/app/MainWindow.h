@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/WindowPlacement.h"
+#include "ui/Form.h"
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QStackedLayout;
+class QSystemTrayIcon;
+class QTreeWidget;
+class QTreeWidgetItem;
+class CredentialPanel;
+class TreePanel;
+namespace ui {
+class BottomPanel;
+class FlatButton;
+}  // namespace ui
+
+// The working window of a signed-in account: the tree, the credential list,
+// the bottom bar, the notification-area icon and the session itself.
+class MainWindow : public ui::Form {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setVisible(bool visible) override;
+
+    // The session. The key and the user name live in the store's session
+    // holder, which the cipher reads on any thread.
+    QString getCypKey() const;
+    QString getUserName() const;
+    void setCurrentParentId(const QString& id);
+    QString getCurrentParentId() const;
+    bool sessionOpen() const;
+
+    // Opens the session of a checked account and shows it, ending the one
+    // open before.
+    void openSession(const QString& userName, const QString& key);
+    // Ends the session: every window bound to it lets go, running workers
+    // are waited for, the key is wiped.
+    void endSession();
+    // What "Logoff" does once confirmed: ends the session and hides the
+    // window into the tray (or shows the sign-in window where none exists).
+    void logOff();
+    // Serves a running write-back pass or password change until it has ended.
+    void waitForWorkers();
+
+    // The choices that decide what hiding and closing do.
+    void setKeepSessionAlive(bool keep) { keepSession_ = keep; }
+    void setCloseToTray(bool toTray) { closeToTray_ = toTray; }
+    // Where the person signs in again.
+    void setSignInWindow(QWidget* window) { signInWindow_ = window; }
+
+    // Tree and list, implemented by their panels.
+    void loadTree();
+    void listKeyFile(const QString& keyId);
+
+    // Tray icon balloon; skipped where no notification area exists.
+    // balloonRequested tells tests and accessibility tools either way.
+    void showBalloon(const QString& title, const QString& text);
+    // Shows the main window when a session is open, the sign-in window otherwise.
+    void restoreApplication();
+    // What the window hides into: the tray, or the sign-in window where the
+    // desktop has no notification area.
+    static bool trayAvailable();
+    // Tests run where no notification area exists and choose either world.
+    static void overrideTrayAvailability(std::optional<bool> available);
+
+    // What the tray menu's "Close" does: asks, then ends the program.
+    void confirmClose();
+    // What "Logoff" does: asks, then logs off.
+    void confirmLogOff();
+    // Keeps the window's place, size, splitter and column widths in
+    // config.ini, so that the next run opens the window as it was left.
+    void savePlacement();
+    // The tray must not offer to quit or to log off while a password change runs.
+    void offerCloseAndLogOff(bool offered);
+
+    TreePanel* treePanel() const { return treePanel_; }
+    CredentialPanel* credentialPanel() const { return credentialPanel_; }
+
+    // Shows the safe picture in place of the credential list.
+    void showSafe();
+    void showList();
+
+signals:
+    void balloonRequested(const QString& title, const QString& text);
+    void aboutRequested();
+    void accountRequested();
+
+protected:
+    void onShown() override;
+    void onHidden() override;
+    void onResized() override;
+    bool canClose() override;
+
+private:
+    void setCaption();
+    void buildBottomBar();
+    void buildWorkArea();
+    void buildTray();
+    void orderTabStops();
+    void layOutBottomBar();
+    void placeWindow();
+    void restorePanes();
+    void rememberPlacement();
+    void connectPanels();
+    void connectSearch();
+    void letGoOfSession();
+    void hideToTray();
+    void showSignIn();
+    QStackedLayout* listStack() const;
+
+    ui::BottomPanel* bottomBar_ = nullptr;
+    ui::FlatButton* updatesButton_ = nullptr;
+    ui::FlatButton* logOffButton_ = nullptr;
+    ui::FlatButton* aboutButton_ = nullptr;
+    ui::FlatButton* accountButton_ = nullptr;
+    QWidget* workArea_ = nullptr;
+    QSplitter* treeListSplitter_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QLabel* safePicture_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* logOffAction_ = nullptr;
+    // Until the first showing, and again after each hiding: where the window
+    // goes when it is shown.
+    std::optional<app::WindowPlacement> placement_;
+    bool placementRead_ = false;
+    TreePanel* treePanel_ = nullptr;
+    CredentialPanel* credentialPanel_ = nullptr;
+    QStackedLayout* listStack_ = nullptr;
+    QPointer<QWidget> signInWindow_;
+    bool keepSession_ = false;
+    bool closeToTray_ = true;
+};
