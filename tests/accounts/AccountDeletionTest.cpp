@@ -7,7 +7,7 @@
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"

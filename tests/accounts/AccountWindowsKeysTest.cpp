@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/GlowLabel.h"
 #include "ui/MessageBox.h"

@@ -9,7 +9,7 @@
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 #include "ui/FlatButton.h"

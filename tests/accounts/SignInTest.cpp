@@ -7,7 +7,7 @@
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"

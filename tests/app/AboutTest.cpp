@@ -1,7 +1,7 @@
 #include "app/AboutWindow.h"
 #include "app/RippleEffect.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"

@@ -4,7 +4,7 @@
 #include "app/SettingsWindow.h"
 #include "store/Session.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"

@@ -6,7 +6,7 @@
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/ClipboardGuard.h"

@@ -14,7 +14,7 @@
 #include "support/core/TestRegistry.h"
 #include "tree/FolderDialog.h"
 #include "support/core/Files.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 
 #include "store/DatabasePath.h"
 #include "store/Schema.h"

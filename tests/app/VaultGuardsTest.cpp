@@ -22,7 +22,7 @@
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
 #include "support/gui/Countdown.h"
-#include "support/gui/PassGate.h"
+#include "support/tree/PassGate.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "core/TreePlan.h"

@@ -5,7 +5,7 @@
 #include "app/SettingsWindow.h"
 #include "store/Backups.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/WebBrowser.h"
 

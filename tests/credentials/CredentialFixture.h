@@ -6,8 +6,8 @@
 #include "credentials/CredentialRow.h"
 #include "store/BulkOps.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/CredentialMenu.h"
+#include "support/app/AppFixture.h"
+#include "support/app/CredentialMenu.h"
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 

@@ -11,7 +11,7 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
 #include "tree/TreePanel.h"

@@ -21,7 +21,7 @@
 #include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "store/Database.h"
 #include "store/DatabasePath.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/CategoryTree.h"
 #include "tree/FolderDialog.h"

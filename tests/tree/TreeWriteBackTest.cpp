@@ -2,7 +2,7 @@
 
 #include "support/core/TestRegistry.h"
 #include "support/gui/Countdown.h"
-#include "support/gui/PassGate.h"
+#include "support/tree/PassGate.h"
 
 #include "accounts/CountdownConfirmation.h"
 #include "app/Startup.h"
