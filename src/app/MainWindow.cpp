@@ -4,7 +4,6 @@
 #include "app/MakerLinks.h"
 #include "credentials/CredentialPanel.h"
 #include "store/Session.h"
-#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -101,9 +100,8 @@ void MainWindow::buildWorkArea() {
     treeListSplitter_->setHandleWidth(4);
     treeListSplitter_->setChildrenCollapsible(false);
 
-    treePanel_ = new TreePanel(this);
-    tree_ = treePanel_->treecat();
-    treeListSplitter_->addWidget(tree_);
+    treePanel_ = new TreePanel;
+    treeListSplitter_->addWidget(treePanel_);
 
     safePicture_ = new QLabel;
     safePicture_->setObjectName(QStringLiteral("imgsafe"));
@@ -132,8 +130,9 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
-                                   aboutButton_, logOffButton_,                  accountButton_};
+    const QList<QWidget*> order = {treePanel_->focusProxy(), credentialPanel_->searchField(), list_,
+                                   updatesButton_,           aboutButton_,                    logOffButton_,
+                                   accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -152,8 +151,7 @@ void MainWindow::connectPanels() {
 }
 
 void MainWindow::connectSearch() {
-    const QTreeWidget* tree = tree_;
-    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
+    credentialPanel_->setKeyFilePaths([tree = treePanel_] { return tree->keyFilePaths(); });
     connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
         if (shown)
             showList();
@@ -272,7 +270,7 @@ void MainWindow::onShown() {
     layOutBottomBar();
     restorePanes();
     loadTree();
-    tree_->setFocus();
+    treePanel_->setFocus();
 }
 
 void MainWindow::onResized() {

@@ -124,7 +124,6 @@ private:
     ui::FlatButton* accountButton_ = nullptr;
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
     QLabel* safePicture_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;

@@ -1,3 +1,4 @@
+#include "accounts/SignInWindow.h"
 #include "app/AutoStart.h"
 #include "app/InactivityLock.h"
 #include "app/Settings.h"
@@ -116,6 +117,28 @@ private slots:
 
     // An installed copy keeps config.ini in the per-user configuration
     // folder, apart from kfd.db.
+    // The sign-in window reads the tray setting each time it shows.
+    void traySettingZeroUnchecksCloseToTray_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("zero") << QByteArray("[system]\ntray=0\n") << false;
+        QTest::newRow("one") << QByteArray("[system]\ntray=1\n") << true;
+        QTest::newRow("other") << QByteArray("[system]\ntray=yes\n") << true;
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("garbled") << QByteArray("\x01\xff[sys\ntray\n==0\x00") << true;
+    }
+    void traySettingZeroUnchecksCloseToTray() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, checked);
+        if (!ini.isEmpty()) {
+            QFile file(app->folder() + QStringLiteral("config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        app->signInWindow()->show();
+        QCOMPARE(child<QCheckBox>(app->settingsWindow(), QStringLiteral("ctray"))->isChecked(), checked);
+    }
+
     void traySettingGoesToTheConfigurationFolder() {
         QTemporaryDir config;
         store::setDataFolders(app->folder(), config.path());
