@@ -6,8 +6,6 @@
 #include "StoreBenchmarks.h"
 #include "WidgetBenchmarks.h"
 
-#include "app/Forms.h"
-
 #include <QApplication>
 #include <iostream>
 
@@ -18,7 +16,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    createForms();
     bench::registerStoreBenchmarks();
     bench::registerWidgetBenchmarks();
     try {
@@ -33,6 +30,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTable(std::cout);
     benchmark::Shutdown();
-    destroyForms();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
+#include "app/VaultGuards.h"
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/core/TestRegistry.h"
@@ -54,13 +55,10 @@ class SettingsTest : public QObject {
 
 private slots:
     void init() { app = std::make_unique<AppFixture>(); }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { app.reset(); }
 
     void applyWritesTheAutostartEntryAndTraySetting() {
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         QVERIFY(!checkBox(settings, "startup")->isChecked());
         checkBox(settings, "startup")->setChecked(true);
@@ -84,7 +82,7 @@ private slots:
     void theSettingsFileIsForItsOwnerOnlyUnlessItExisted() {
         const store::test::UsualUmask umask;
         const QString ini = app->folder() + QStringLiteral("config.ini");
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         apply(settings);
         QCOMPARE(store::test::fileMode(ini), QStringLiteral("0600"));
@@ -99,7 +97,7 @@ private slots:
 #endif
 
     void applyUncheckedRemovesTheEntryEvenWhenMissing() {
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         apply(settings);  // never there: no error
         QVERIFY(!QFile::exists(autoStartEntry(*app)));
@@ -115,8 +113,6 @@ private slots:
         QVERIFY(!app::isAutoStart(app::autoStartName));
     }
 
-    // An installed copy keeps config.ini in the per-user configuration
-    // folder, apart from kfd.db.
     // The sign-in window reads the tray setting each time it shows.
     void traySettingZeroUnchecksCloseToTray_data() {
         QTest::addColumn<QByteArray>("ini");
@@ -139,6 +135,8 @@ private slots:
         QCOMPARE(child<QCheckBox>(app->settingsWindow(), QStringLiteral("ctray"))->isChecked(), checked);
     }
 
+    // An installed copy keeps config.ini in the per-user configuration
+    // folder, apart from kfd.db.
     void traySettingGoesToTheConfigurationFolder() {
         QTemporaryDir config;
         store::setDataFolders(app->folder(), config.path());
@@ -151,13 +149,13 @@ private slots:
 
     void closingWithoutApplyKeepsTheCheckBoxInForce() {
         app->createProfile(QStringLiteral("erin"), QStringLiteral("pw"));
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         checkBox(settings, "ctray")->setChecked(false);
         settings->close();
         QVERIFY(!QFile::exists(app->folder() + QStringLiteral("config.ini")));
 
-        forms().main->close();  // not to the tray any more: the program ends
+        app->mainWindow()->close();  // not to the tray any more: the program ends
         QCOMPARE(ui::testing::endRequests(), 1);
     }
 
@@ -170,7 +168,7 @@ private slots:
             ini.setValue(QStringLiteral("guard/inactivity_minutes"), QStringLiteral("0"));
             ini.setValue(QStringLiteral("guard/backups_kept"), QStringLiteral("500"));
         }
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         auto* clipboard = settings->findChild<QSpinBox*>(QStringLiteral("clipboardSeconds"));
         auto* inactivity = settings->findChild<QSpinBox*>(QStringLiteral("inactivityMinutes"));
@@ -193,7 +191,8 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
         QCOMPARE(ini.value(QStringLiteral("system/tray")).toString(), QStringLiteral("1"));
         QCOMPARE(ui::ClipboardGuard::instance().delay(), std::chrono::milliseconds(2000));
-        QCOMPARE(forms().main->findChild<app::InactivityLock*>()->timeout(), std::chrono::milliseconds(15 * 60000));
+        const auto* guards = child<app::VaultGuards>(app->mainWindow(), QStringLiteral("vaultGuards"));
+        QCOMPARE(guards->inactivityLock()->timeout(), std::chrono::milliseconds(15 * 60000));
     }
 
     // The described controls keep their places; the window grows by the

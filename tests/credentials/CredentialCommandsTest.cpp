@@ -27,8 +27,8 @@ class CredentialCommandsTest : public QObject {
 
     // Drives the modal description window once it is up.
     void answerDescriptionWindow(const QString& text, bool apply) {
-        whenIdle([text, apply] {
-            DescriptionEditor* window = forms().desc;
+        whenIdle([this, text, apply] {
+            DescriptionEditor* window = f->app.descriptionEditor();
             if (!window->isVisible()) {
                 QTest::qFail("the description window is not shown", __FILE__, __LINE__);
                 window->hide();
@@ -245,7 +245,7 @@ private slots:
         f->select({0});
         answerDescriptionWindow(QStringLiteral("new 1\nnew 2"), true);
         f->action("Description2")->trigger();
-        QVERIFY(!forms().desc->isVisible());
+        QVERIFY(!f->app.descriptionEditor()->isVisible());
         QCOMPARE(rowDescription(f->row(0)), QStringLiteral("new 1\r\nnew 2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("new 1\r\nnew 2"));
 
@@ -258,14 +258,14 @@ private slots:
         listThree();
         f->select({0});
         QString shown;
-        whenIdle([&shown] {
-            shown = child<QPlainTextEdit>(forms().desc, "desc")->toPlainText();
-            child<QAbstractButton>(forms().desc, "SpeedButton1")->click();
+        whenIdle([this, &shown] {
+            shown = child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText();
+            child<QAbstractButton>(f->app.descriptionEditor(), "SpeedButton1")->click();
         });
         f->action("Description2")->trigger();
         QCOMPARE(shown, QStringLiteral("da1\nda2"));
         // The text does not stay behind in the hidden window.
-        QVERIFY(child<QPlainTextEdit>(forms().desc, "desc")->toPlainText().isEmpty());
+        QVERIFY(child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText().isEmpty());
         QCOMPARE(rowDescription(f->row(0)), QStringLiteral("da1\r\nda2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("da1\r\nda2"));
     }
@@ -274,7 +274,7 @@ private slots:
         listThree();
         f->select({0});
         f->action("Showfulldescription1")->trigger();
-        DescriptionViewer* window = forms().showDesc;
+        DescriptionViewer* window = f->app.descriptionViewer();
         QVERIFY(window->isVisible());
         QVERIFY(child<QPlainTextEdit>(window, "desc")->isReadOnly());
         QCOMPARE(child<QPlainTextEdit>(window, "desc")->toPlainText(), QStringLiteral("da1\nda2"));

@@ -3,19 +3,9 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
-#include "accounts/AccountWindow.h"
-#include "accounts/PasswordChangeProgress.h"
-#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
-#include "app/Forms.h"
-#include "app/AboutWindow.h"
-#include "app/UnreachableCategoriesWindow.h"
 #include "app/SettingsWindow.h"
-#include "credentials/CredentialDialog.h"
-#include "credentials/DescriptionEditor.h"
-#include "credentials/DescriptionViewer.h"
-#include "tree/FolderDialog.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
 #include "app/RestoreBackupDialog.h"
@@ -99,18 +89,17 @@ int main(int argc, char* argv[]) {
     suffix = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outputFolder);
 
-    AppFixture fixture;
-    Forms& f = forms();
-    shootAndHide(f.login);
-    shootAndHide(f.newProfile);
-    fixture.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
+    AppFixture program;
+    shootAndHide(program.signInWindow());
+    shootAndHide(program.newProfileWindow());
+    program.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
     seedVault(QStringLiteral("ann"));
-    f.main->loadTree();
-    openFirstKeyFile(f.main);
-    shoot(f.main);
-    for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
-                                                           f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
-        shootAndHide(window);
+    program.signInAgain(QStringLiteral("ann"), QStringLiteral("correct horse"));
+    openFirstKeyFile(program.mainWindow());
+    shoot(program.mainWindow());
+    for (const char* name : {"TFrmSet", "TFrmCat", "TFrmAddFolder", "TFrmAddPwd", "TFrmDesc", "TFrmShowDesc",
+                             "TFrmAccount", "TFrmAbout", "TFrmChangePwd", "TFrmDelete"})
+        shootAndHide(program.window(QString::fromLatin1(name)));
 
     ui::BusyWindow busy(QStringLiteral("Opening the key file..."));
     shootAndHide(&busy);
@@ -118,7 +107,7 @@ int main(int argc, char* argv[]) {
     const QDateTime now = QDateTime::currentDateTime();
     store::backUpDatabase(10, now.addDays(-1));
     store::backUpDatabase(10, now);
-    RestoreBackupDialog chooser(f.settings);
+    RestoreBackupDialog chooser(program.settingsWindow());
     whenIdle([&chooser] { shootAndHide(&chooser); });
     chooser.choose(store::listBackups());
     return 0;

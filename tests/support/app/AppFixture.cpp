@@ -18,24 +18,24 @@
 #include "tree/FolderDialog.h"
 #include "ui/FlatButton.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <stdexcept>
 
-AppFixture::AppFixture() { start(); }
+AppFixture::AppFixture() : program_(std::make_unique<Forms>()) {}
 
-AppFixture::~AppFixture() { stop(); }
-
-void AppFixture::start() { createForms(); }
-
-void AppFixture::stop() {
-    destroyForms();
+AppFixture::~AppFixture() {
+    program_.reset();
     store::Session::instance().clear();
 }
 
 void AppFixture::restart() {
-    stop();
-    start();
+    program_.reset();
+    store::Session::instance().clear();
+    program_ = std::make_unique<Forms>();
 }
 
 QWidget* AppFixture::window(const QString& name) const {
@@ -75,6 +75,14 @@ UnreachableCategoriesWindow* AppFixture::categoriesWindow() const {
     return window<UnreachableCategoriesWindow>(QStringLiteral("TFrmCat"));
 }
 
+QTreeWidget* AppFixture::treeView() const { return child<QTreeWidget>(mainWindow(), QStringLiteral("treecat")); }
+
+QAbstractItemView* AppFixture::credentialList() const {
+    return child<QAbstractItemView>(mainWindow(), QStringLiteral("lstpwd"));
+}
+
+QAction* AppFixture::action(const QString& name) const { return child<QAction>(mainWindow(), name); }
+
 void AppFixture::createProfile(const QString& user, const QString& password) {
     NewProfileWindow* profile = newProfileWindow();
     profile->show();
@@ -90,4 +98,19 @@ void AppFixture::signIn(const QString& user, const QString& password) {
     child<QLineEdit>(login, QStringLiteral("edtuser"))->setText(user);
     child<QLineEdit>(login, QStringLiteral("edtpwd"))->setText(password);
     child<ui::FlatButton>(login, QStringLiteral("splog"))->click();
+}
+
+void AppFixture::signInAgain(const QString& user, const QString& password) {
+    store::Session::instance().end();
+    signIn(user, password);
+}
+
+void AppFixture::openKeyFile(const QString& label) {
+    QTreeWidget* view = treeView();
+    view->expandAll();
+    const QList<QTreeWidgetItem*> found = view->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) throw std::logic_error(("no node named " + label).toStdString());
+    view->clearSelection();
+    found.front()->setSelected(true);
+    action(QStringLiteral("Openselectedkey1"))->trigger();
 }

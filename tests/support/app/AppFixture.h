@@ -1,11 +1,16 @@
 #pragma once
 
-#include "app/Forms.h"
 #include "support/gui/EventLoop.h"
 #include "support/gui/WindowTestScope.h"
 
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+class QAbstractItemView;
+class QAction;
+class QTreeWidget;
+class Forms;
 
 class AboutWindow;
 class AccountWindow;
@@ -52,16 +57,27 @@ public:
     AboutWindow* aboutWindow() const;
     UnreachableCategoriesWindow* categoriesWindow() const;
 
+    // The main window's parts a person works with, found by their names.
+    QTreeWidget* treeView() const;              // "treecat"
+    QAbstractItemView* credentialList() const;  // "lstpwd"
+    // An item of one of the main window's menus (tree, list, tray) by name.
+    QAction* action(const QString& name) const;
+
     // Creates the account through the new-profile window, which signs it in.
     void createProfile(const QString& user, const QString& password);
     // Signs in through the sign-in window.
     void signIn(const QString& user, const QString& password);
+    // Ends the open session and signs in again: the tree then shows what the
+    // store holds.
+    void signInAgain(const QString& user, const QString& password);
+    // Selects the tree's node `label` and opens it as the tree menu's "Open"
+    // does.
+    void openKeyFile(const QString& label);
 
     // Deletes every window and creates them anew, as the next run of the
     // program does; the folder and what it holds stay.
     void restart();
 
 private:
-    void start();
-    void stop();
+    std::unique_ptr<Forms> program_;
 };
