@@ -103,8 +103,7 @@ void wireAccount(const Forms::Windows& f) {
 }
 
 void wireDialogs(const Forms::Windows& f) {
-    f.main->treePanel()->setFolderDialog(f.addFolder);
-    f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, [] { return app::backUpBeforeVaultChange(); }});
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
     QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
@@ -112,15 +111,14 @@ void wireDialogs(const Forms::Windows& f) {
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); });
     });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); },
                             [&chooser] { return chooser.choose(store::listBackups()); });
     });
-    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed

@@ -101,6 +101,7 @@ void MainWindow::buildWorkArea() {
     treeListSplitter_->setChildrenCollapsible(false);
 
     treePanel_ = new TreePanel;
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
     treeListSplitter_->addWidget(treePanel_);
 
     safePicture_ = new QLabel;
@@ -108,6 +109,7 @@ void MainWindow::buildWorkArea() {
     safePicture_->setAlignment(Qt::AlignCenter);
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
+    credentialPanel_->setObjectName(QStringLiteral("credentialPanel"));
     list_ = credentialPanel_->lstpwd();
 
     // The search field above the list, over the whole account; the safe and
@@ -138,12 +140,12 @@ void MainWindow::orderTabStops() {
 
 void MainWindow::connectPanels() {
     connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
-        setCurrentParentId(keyId);
-        listKeyFile(keyId);
+        credentialPanel_->setCurrentKeyId(keyId);
+        credentialPanel_->listKeyFile(keyId);
         showList();
     });
     connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
-        if (keyIds.contains(getCurrentParentId())) showSafe();
+        if (keyIds.contains(credentialPanel_->currentKeyId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
     connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
@@ -213,20 +215,12 @@ void MainWindow::overrideTrayAvailability(std::optional<bool> available) { trayO
 
 // ---- session ---------------------------------------------------------------
 
-QString MainWindow::getCypKey() const { return store::Session::instance().key(); }
-QString MainWindow::getUserName() const { return store::Session::instance().userName(); }
-bool MainWindow::sessionOpen() const { return store::Session::instance().isOpen(); }
-void MainWindow::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
-QString MainWindow::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
-
 void MainWindow::openSession(const QString& userName, const QString& key) {
     // Ends the session on screen first: a visible window would not show
     // again, and its tree would be written back under the new account.
     store::Session::instance().open(userName, key);
     show();
 }
-
-void MainWindow::endSession() { store::Session::instance().end(); }
 
 void MainWindow::waitForWorkers() {
     // The write-back pass reads the tree, the user name and the key; the
@@ -245,8 +239,11 @@ void MainWindow::letGoOfSession() {
 
 // ---- panels ----------------------------------------------------------------
 
-void MainWindow::loadTree() { treePanel_->loadTree(); }
-void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
+void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
+    treePanel_->setFolderDialog(dialogs.folder);
+    credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
+    credentialPanel_->setBeforeImport(dialogs.beforeImport);
+}
 
 void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
 
@@ -269,7 +266,7 @@ void MainWindow::onShown() {
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
     restorePanes();
-    loadTree();
+    treePanel_->loadTree();
     treePanel_->setFocus();
 }
 
@@ -335,7 +332,7 @@ void MainWindow::onHidden() {
     rememberPlacement();
     savePlacement();
     if (keepSession_) return;
-    endSession();
+    store::Session::instance().end();
 }
 
 bool MainWindow::canClose() {
@@ -368,7 +365,7 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 // ---- tray ------------------------------------------------------------------
 
 void MainWindow::restoreApplication() {
-    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    QWidget* target = store::Session::instance().isOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
     if (!target) return;
     target->show();
     target->raise();
@@ -387,7 +384,7 @@ void MainWindow::confirmClose() {
 void MainWindow::confirmLogOff() {
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Logoff"),
-        QStringLiteral("This action will disconnect the user : ") + getUserName() +
+        QStringLiteral("This action will disconnect the user : ") + store::Session::instance().userName() +
             QStringLiteral(" from the database, are you sure ?"),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer == ui::Answer::No) return;
@@ -395,7 +392,7 @@ void MainWindow::confirmLogOff() {
 }
 
 void MainWindow::logOff() {
-    endSession();
+    store::Session::instance().end();
     hideToTray();
 }
 

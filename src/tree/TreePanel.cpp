@@ -116,7 +116,6 @@ void TreePanel::connectView() {
     };
 }
 
-QTreeWidget* TreePanel::treecat() const { return treecat_; }
 QString TreePanel::userName() const { return store::Session::instance().userName(); }
 
 QTreeWidgetItem* TreePanel::selectedNode() const {

@@ -41,8 +41,6 @@ public:
     // Where each key file lies in the tree, by id ("Mail / Work / Google").
     QHash<QString, QString> keyFilePaths() const;
 
-    QTreeWidget* treecat() const;
-
 signals:
     void keyFileOpened(const QString& keyId);
     // The nodes are gone; their credentials leave the store with the next pass.

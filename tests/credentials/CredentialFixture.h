@@ -37,15 +37,15 @@ public:
     CredentialFixture() {
         app.createProfile(user, QStringLiteral("pw"));
         main = app.mainWindow();
-        panel = main->credentialPanel();
-        list = panel->lstpwd();
+        panel = child<CredentialPanel>(main, QStringLiteral("credentialPanel"));
+        list = child<QTreeWidget>(main, QStringLiteral("lstpwd"));
         store::insertKey(user, keyId, QStringLiteral("-1"), QStringLiteral("Mail"));
         open(keyId);
     }
 
     void open(const QString& id) {
-        main->setCurrentParentId(id);
-        main->listKeyFile(id);
+        panel->setCurrentKeyId(id);
+        panel->listKeyFile(id);
         main->showList();
     }
 
