@@ -16,6 +16,8 @@
 #include "app/VaultGuards.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialDialog.h"
+#include "credentials/CsvExportCommand.h"
+#include "credentials/CsvImportCommand.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
 #include "store/Backups.h"
@@ -121,6 +123,27 @@ void wireDialogs(Forms& f) {
     f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
+// CSV files of other password managers in, and out again: from the list
+// menu and from the tree menu, which also works with no key file open.
+void wireCsvExchange(Forms& f) {
+    MainWindow* main = f.main;
+    TreePanel* tree = main->treePanel();
+    CredentialPanel* list = main->credentialPanel();
+    auto* import = new CsvImportCommand(
+        main, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
+               [] { return app::backUpBeforeVaultChange(); },
+               [main, list] {
+                   main->loadTree();
+                   list->reloadFromStore();
+               }});
+    ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, main, [] { credentials::exportCsv({}); });
+    QObject::connect(tree, &TreePanel::exportFolderToCsvRequested, main, [](const QString& folderId) {
+        ui::guarded([&folderId] { credentials::exportCsv({false, false, folderId}); });
+    });
+}
+
 // Every window bound to a session lets go of it when it ends: what was typed
 // is dropped, and a secret on screen leaves it.
 void wireSessionEnd(Forms& f) {
@@ -181,6 +204,7 @@ void createForms() {
     wireAccount(f);
     wireDialogs(f);
     wireSessionEnd(f);
+    wireCsvExchange(f);
     registerShutdownSteps();
     auto* guards = new app::VaultGuards(f.main);
     QObject::connect(f.settings, &SettingsWindow::guardSettingsApplied, guards, &app::VaultGuards::apply);
