@@ -19,8 +19,10 @@
 
 namespace {
 
-constexpr int windowWidth = 660;
-constexpr int windowHeight = 600;
+// Wide rather than tall: it fits a screen of 1366 by 768 at 100 % and of
+// 1920 by 1080 at 200 %, and grows for long files.
+constexpr int windowWidth = 780;
+constexpr int windowHeight = 470;
 
 const char* fieldCaption(core::CsvField field) {
     switch (field) {
@@ -54,6 +56,9 @@ QTreeWidget* newList(const char* objectName, const QString& accessibleName, cons
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setUniformRowHeights(true);
+    // The window's stretch shares the height out, not the lists' wishes.
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    list->setMinimumHeight(list->fontMetrics().height() * 4);
     return list;
 }
 
@@ -67,20 +72,23 @@ QString firstLine(const QString& text) {
 
 CsvImportWindow::CsvImportWindow(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmImportCsv"), QStringLiteral("Import from another password manager"),
-               Border::FixedCloseOnly, windowWidth, windowHeight, parent) {
-    auto* content = new QWidget(this);
-    content->setGeometry(0, 0, windowWidth, windowHeight - ui::BottomPanel::Height);
-    auto* layout = new QVBoxLayout(content);
+               Border::Sizeable, windowWidth, windowHeight, parent) {
+    setMinimumSize(660, 420);
+    content_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(content_);
     layout->setContentsMargins(8, 8, 8, 8);
     fileSummary_ = new QLabel;
     fileSummary_->setObjectName(QStringLiteral("fileSummary"));
     fileSummary_->setWordWrap(true);
     layout->addWidget(fileSummary_);
     layout->addWidget(buildColumns());
-    layout->addWidget(buildDestination());
-    layout->addWidget(buildSummary(), 1);
-    layout->addWidget(buildPreview(), 2);
+    auto* choiceAndResult = new QHBoxLayout;
+    choiceAndResult->addWidget(buildDestination());
+    choiceAndResult->addWidget(buildSummary(), 1);
+    layout->addLayout(choiceAndResult, 2);
+    layout->addWidget(buildPreview(), 3);
     buildBar();
+    onResized();
     // Whatever the file holds leaves with the session.
     connect(&store::Session::instance(), &store::Session::ending, this, &QWidget::hide);
 }
@@ -100,7 +108,7 @@ QWidget* CsvImportWindow::buildColumns() {
         auto* caption = new QLabel(QString::fromLatin1(fieldCaption(mappedFields[i])));
         caption->setBuddy(choice);
         choice->setAccessibleName(caption->text().remove(u'&').chopped(1));
-        const int row = int(i % 3), column = int(i / 3) * 2;
+        const int row = int(i / 3), column = int(i % 3) * 2;
         grid->addWidget(caption, row, column);
         grid->addWidget(choice, row, column + 1);
         grid->setColumnStretch(column + 1, 1);
@@ -116,9 +124,9 @@ QWidget* CsvImportWindow::buildDestination() {
     auto* layout = new QVBoxLayout(box);
     intoOpenKeyFile_ = new QRadioButton;
     intoOpenKeyFile_->setObjectName(QStringLiteral("intoOpenKeyFile"));
-    keepGroups_ = new QRadioButton(
-        QStringLiteral("&Keep the groups of the file (rows without a group go to the key file \"%1\")")
-            .arg(core::importedKeyFileName));
+    keepGroups_ = new QRadioButton(QStringLiteral("&Keep the groups of the file"));
+    keepGroups_->setToolTip(
+        QStringLiteral("Rows without a group go to the key file \"%1\".").arg(core::importedKeyFileName));
     keepGroups_->setObjectName(QStringLiteral("keepGroups"));
     keepDuplicates_ = new QCheckBox(QStringLiteral("Also import rows that &repeat a stored credential"));
     keepDuplicates_->setObjectName(QStringLiteral("keepDuplicates"));
@@ -133,6 +141,7 @@ QWidget* CsvImportWindow::buildDestination() {
         });
     }
     layout->addWidget(keepDuplicates_);
+    layout->addStretch();
     connect(keepDuplicates_, &QAbstractButton::toggled, this, [this] { ui::guarded([this] { plan(); }); });
     return box;
 }
@@ -161,22 +170,30 @@ QWidget* CsvImportWindow::buildPreview() {
     previewList_ = newList("previewList", QStringLiteral("First rows"),
                            {QStringLiteral("Key file"), QStringLiteral("User name"), QStringLiteral("Password"),
                             QStringLiteral("Address"), QStringLiteral("Description")});
+    int column = 0;
+    for (int width : {120, 120, 70, 180}) previewList_->setColumnWidth(column++, width);
     layout->addWidget(previewList_);
     return box;
 }
 
 void CsvImportWindow::buildBar() {
-    auto* bar = new ui::BottomPanel(this);
-    bar->setGeometry(0, windowHeight - ui::BottomPanel::Height, windowWidth, ui::BottomPanel::Height);
-    auto* cancelButton = ui::addBarButton(
-        bar, {QStringLiteral("cancelButton"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel,
-              {windowWidth - 216, 8, 99, 27}},
+    bar_ = new ui::BottomPanel(this);
+    cancelButton_ = ui::addBarButton(
+        bar_, {QStringLiteral("cancelButton"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {0, 8, 99, 27}},
         this, [this] { hide(); });
-    importButton_ = ui::addBarButton(bar,
-                                     {QStringLiteral("importButton"), QStringLiteral("Import"), ui::ButtonPicture::Ok,
-                                      {windowWidth - 111, 8, 99, 27}},
-                                     this, [this] { accept(); });
-    setKeyButtons(importButton_, cancelButton);
+    importButton_ = ui::addBarButton(
+        bar_, {QStringLiteral("importButton"), QStringLiteral("Import"), ui::ButtonPicture::Ok, {0, 8, 99, 27}}, this,
+        [this] { accept(); });
+    setKeyButtons(importButton_, cancelButton_);
+}
+
+// The buttons keep to the right edge of the bar.
+void CsvImportWindow::onResized() {
+    const int barTop = height() - ui::BottomPanel::Height;
+    content_->setGeometry(0, 0, width(), barTop);
+    bar_->setGeometry(0, barTop, width(), ui::BottomPanel::Height);
+    cancelButton_->move(width() - 216, 8);
+    importButton_->move(width() - 111, 8);
 }
 
 std::optional<core::ImportPlan> CsvImportWindow::ask(Request request) {
@@ -203,14 +220,20 @@ void CsvImportWindow::onShown() { (format_ ? static_cast<QWidget*>(importButton_
 
 void CsvImportWindow::showFile() {
     const QString name = QFileInfo(request_.fileName).fileName();
-    const QString rows = QStringLiteral("%1 rows").arg(request_.table.rows.size());
+    const std::size_t count = request_.table.rows.size();
+    const QString rows = count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
     fileSummary_->setText(format_ ? QStringLiteral("%1: a %2 export, %3.").arg(name, format_->title, rows)
                                   : QStringLiteral("%1: %2 in columns of its own.").arg(name, rows));
 }
 
-// Nothing is guessed: every field starts at "(none)".
+// Nothing is guessed: every field starts at "(none)". The window grows by
+// the choices' height rather than squeeze the lists.
 void CsvImportWindow::offerColumns() {
     columnsBox_->setVisible(!format_);
+    content_->layout()->activate();
+    const QSize needed = content_->layout()->minimumSize() + QSize(0, ui::BottomPanel::Height);
+    setMinimumSize(minimumSize().expandedTo(needed));
+    resize(size().expandedTo(needed));
     for (QComboBox* choice : columnChoices_) {
         const QSignalBlocker quiet(choice);
         choice->clear();
@@ -269,7 +292,8 @@ void CsvImportWindow::showPlan() {
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     storedCounts_->setText(gives ? core::storedCounts(plan_) : QStringLiteral("Choose a column for at least one field."));
-    QString skipped = core::skippedCounts(plan_);
+    // Without a column every row is empty: nothing to say about them yet.
+    QString skipped = gives ? core::skippedCounts(plan_) : QString();
     if (plan_.duplicatesKept && plan_.duplicates > 0)
         skipped += plan_.duplicates == 1
                        ? QStringLiteral(" 1 row that repeats a stored credential is imported all the same.")

@@ -16,6 +16,7 @@ class QLabel;
 class QRadioButton;
 class QTreeWidget;
 namespace ui {
+class BottomPanel;
 class FlatButton;
 }  // namespace ui
 
@@ -43,6 +44,7 @@ public:
 
 protected:
     void onShown() override;
+    void onResized() override;
 
 private:
     // The mapped fields, in the order their choices are shown.
@@ -73,6 +75,8 @@ private:
     core::ImportPlan plan_;
     bool destinationChosen_ = false;  // by the person, in this showing
 
+    QWidget* content_ = nullptr;
+    ui::BottomPanel* bar_ = nullptr;
     QLabel* fileSummary_ = nullptr;
     QGroupBox* columnsBox_ = nullptr;
     std::array<QComboBox*, mappedFields.size()> columnChoices_{};
@@ -83,5 +87,6 @@ private:
     QLabel* storedCounts_ = nullptr;
     QLabel* skippedCounts_ = nullptr;
     QTreeWidget* previewList_ = nullptr;
+    ui::FlatButton* cancelButton_ = nullptr;
     ui::FlatButton* importButton_ = nullptr;
 };
