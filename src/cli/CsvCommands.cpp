@@ -135,8 +135,8 @@ void importCsvCommand(const Vault& vault, const Invocation& invocation) {
     if (!invocation.dryRun) store::storeImport(vault.userName(), plan.batch);
     printPlan(plan, format, !invocation.dryRun, invocation.json);
     output::message(invocation.dryRun ? QStringLiteral("Dry run: nothing was stored.")
-                                      : QStringLiteral("Imported %1 credentials from '%2'.")
-                                            .arg(QString::number(plan.batch.entries.size()), fileName));
+                                      : QStringLiteral("Imported %1 from '%2'.")
+                                            .arg(core::credentialCount(qsizetype(plan.batch.entries.size())), fileName));
 }
 
 void exportCsvCommand(const Vault& vault, const Invocation& invocation) {
@@ -154,9 +154,9 @@ void exportCsvCommand(const Vault& vault, const Invocation& invocation) {
     } catch (const std::runtime_error& e) {
         throw userError(QString::fromStdString(e.what()));
     }
-    output::message(QStringLiteral("Exported %1 credentials of %2 to '%3'. The file holds every password in plain "
+    output::message(QStringLiteral("Exported %1 of %2 to '%3'. The file holds every password in plain "
                                    "text: keep it safe, and delete it once it has served.")
-                        .arg(QString::number(rows.size()), from, fileName));
+                        .arg(core::credentialCount(qsizetype(rows.size())), from, fileName));
 }
 
 }  // namespace cli

@@ -183,9 +183,11 @@ QString counted(qsizetype count, const char* one, const char* many) {
 }
 }  // namespace
 
+QString credentialCount(qsizetype count) { return counted(count, "credential", "credentials"); }
+
 QString storedCounts(const ImportPlan& plan) {
     const qsizetype newKeyFiles = qsizetype(plan.batch.keyFiles.size());
-    QString text = counted(qsizetype(plan.batch.entries.size()), "credential", "credentials") +
+    QString text = credentialCount(qsizetype(plan.batch.entries.size())) +
                    QStringLiteral(" into ") + counted(qsizetype(plan.targets.size()), "key file", "key files");
     if (newKeyFiles > 0) text += QStringLiteral(" (%1 new)").arg(newKeyFiles);
     if (!plan.batch.folders.empty())

@@ -73,6 +73,8 @@ ImportPlan planImport(const CsvRecords& records, const ImportGround& ground, con
 QString storedCounts(const ImportPlan& plan);
 // "Skipped: 1 empty row, 2 duplicates of stored credentials." or "Skipped: none."
 QString skippedCounts(const ImportPlan& plan);
+// "1 credential", "12 credentials".
+QString credentialCount(qsizetype count);
 // A target as a line: "Social/Media (new): 4".
 QString targetLine(const ImportTarget& target);
 

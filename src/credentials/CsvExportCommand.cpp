@@ -1,6 +1,7 @@
 #include "credentials/CsvExportCommand.h"
 
 #include "core/CsvExport.h"
+#include "core/ImportPlan.h"
 #include "store/Session.h"
 #include "store/Text.h"
 #include "ui/FileDialogs.h"
@@ -38,9 +39,7 @@ void exportCsv(const CsvExportRequest& request) {
         core::readExportRows(ticket.userName(), {request.wholeAccount, request.isKeyFile, request.id});
     core::writeCsvExportFile(path, core::csvExportBytes(rows));
     ui::showMessage(title,
-                    QStringLiteral("%1 %2 written to\r\n%3")
-                        .arg(rows.size())
-                        .arg(rows.size() == 1 ? QStringLiteral("credential") : QStringLiteral("credentials"), path),
+                    QStringLiteral("%1 written to\r\n%2").arg(core::credentialCount(qsizetype(rows.size())), path),
                     ui::Icon::Information);
 }
 
