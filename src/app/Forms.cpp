@@ -138,9 +138,17 @@ void wireCsvExchange(Forms& f) {
                }});
     ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
     ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
-    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, main, [] { credentials::exportCsv({}); });
-    QObject::connect(tree, &TreePanel::exportFolderToCsvRequested, main, [](const QString& folderId) {
-        ui::guarded([&folderId] { credentials::exportCsv({false, false, folderId}); });
+    // The export reads the stored tree: a rename still being written back
+    // must be in it.
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, main, [tree] {
+        tree->waitForPass();
+        credentials::exportCsv({});
+    });
+    QObject::connect(tree, &TreePanel::exportFolderToCsvRequested, main, [tree](const QString& folderId) {
+        ui::guarded([tree, &folderId] {
+            tree->waitForPass();
+            credentials::exportCsv({false, false, folderId});
+        });
     });
 }
 
