@@ -156,8 +156,10 @@ QWidget* CsvImportWindow::buildSummary() {
     storedCounts_ = new QLabel;
     storedCounts_->setObjectName(QStringLiteral("storedCounts"));
     skippedCounts_ = new QLabel;
+    // Lines of its own rather than word wrap: a wrapping label has the box
+    // laid out by height for width, which counts the list above it at
+    // nothing, and the counts were drawn over the list.
     skippedCounts_->setObjectName(QStringLiteral("skippedCounts"));
-    skippedCounts_->setWordWrap(true);
     layout->addWidget(targetList_, 1);
     layout->addWidget(storedCounts_);
     layout->addWidget(skippedCounts_);
@@ -296,8 +298,8 @@ void CsvImportWindow::showPlan() {
     QString skipped = gives ? core::skippedCounts(plan_) : QString();
     if (plan_.duplicatesKept && plan_.duplicates > 0)
         skipped += plan_.duplicates == 1
-                       ? QStringLiteral(" 1 row that repeats a stored credential is imported all the same.")
-                       : QStringLiteral(" %1 rows that repeat a stored credential are imported all the same.")
+                       ? QStringLiteral("\n1 row that repeats a stored credential is imported all the same.")
+                       : QStringLiteral("\n%1 rows that repeat a stored credential are imported all the same.")
                              .arg(plan_.duplicates);
     skippedCounts_->setText(skipped);
 

@@ -221,7 +221,7 @@ private slots:
                 child<QCheckBox>(window, QStringLiteral("keepDuplicates"))->setChecked(true);
                 QCOMPARE(text(window, "storedCounts"), QStringLiteral("3 credentials into 1 key file."));
                 QCOMPARE(text(window, "skippedCounts"),
-                         QStringLiteral("Skipped: none. 1 row that repeats a stored credential is imported all the same."));
+                         QStringLiteral("Skipped: none.\n1 row that repeats a stored credential is imported all the same."));
             },
             "cancelButton");
         importThrough(listItem(), fixture("chrome.csv"));
