@@ -3,6 +3,8 @@
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
 #include "credentials/CredentialPanel.h"
+#include "credentials/CsvExportCommand.h"
+#include "credentials/CsvImportCommand.h"
 #include "store/Session.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
@@ -243,6 +245,33 @@ void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
     treePanel_->setFolderDialog(dialogs.folder);
     credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
     credentialPanel_->setBeforeImport(dialogs.beforeImport);
+    connectCsvExchange(dialogs.beforeImport);
+}
+
+// CSV files of other password managers in, and out again: from the list
+// menu and from the tree menu, which also works with no key file open.
+void MainWindow::connectCsvExchange(const std::function<bool()>& backUp) {
+    TreePanel* tree = treePanel_;
+    CredentialPanel* list = credentialPanel_;
+    auto* import = new CsvImportCommand(this, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
+                                               backUp, [tree, list] {
+                                                   tree->loadTree();
+                                                   list->reloadFromStore();
+                                               }});
+    ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    // The export reads the stored tree: a rename still being written back
+    // must be in it.
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, this, [tree] {
+        tree->waitForPass();
+        credentials::exportCsv({});
+    });
+    connect(tree, &TreePanel::exportFolderToCsvRequested, this, [tree](const QString& folderId) {
+        ui::guarded([tree, &folderId] {
+            tree->waitForPass();
+            credentials::exportCsv({false, false, folderId});
+        });
+    });
 }
 
 void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }

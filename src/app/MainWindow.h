@@ -112,6 +112,7 @@ private:
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
+    void connectCsvExchange(const std::function<bool()>& backUp);
     void letGoOfSession();
     void hideToTray();
     void showSignIn();

@@ -98,6 +98,12 @@ void TreePanel::connectMenu() {
     connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
     connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
     connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+    connect(menu_, &TreeMenu::passwordManagerImportRequested, this, &TreePanel::passwordManagerImportRequested);
+    connect(menu_, &TreeMenu::exportAllRequested, this, &TreePanel::exportAllToCsvRequested);
+    connect(menu_, &TreeMenu::exportFolderRequested, this, [this] {
+        const QTreeWidgetItem* node = selectedNode();
+        if (node && !tree::isKeyNode(node)) emit exportFolderToCsvRequested(tree::tagId(node));
+    });
 }
 
 void TreePanel::connectView() {

@@ -49,6 +49,12 @@ signals:
     void newEntryRequested();
     // "Favourites": every favourite of the account, listed as search results.
     void favouritesRequested();
+    // "Import from another password manager": works with no key file open.
+    void passwordManagerImportRequested();
+    // The account's credentials, or those below the selected folder, out to
+    // a CSV file.
+    void exportAllToCsvRequested();
+    void exportFolderToCsvRequested(const QString& folderId);
 
 private:
     void connectMenu();

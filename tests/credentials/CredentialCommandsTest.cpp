@@ -68,6 +68,7 @@ private slots:
             {"Editselectedline1", "Edit selected line", ui::img::RenameField, {}},
             {"Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross, QKeySequence(Qt::Key_Delete)},
             {"N12", "", -1, {}},
+            {"Importfromanotherpasswordmanager1", "Import from another password manager…", ui::img::Import, {}},
             {"Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import, {}},
             {"Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export, {}},
             {"N15", "", -1, {}},
@@ -95,7 +96,7 @@ private slots:
                 QAction* a = actions[i];
                 QCOMPARE(a->objectName(), QString::fromLatin1(e.name));
                 QCOMPARE(a->isSeparator(), e.picture == -1 && !*e.caption);
-                QCOMPARE(a->text(), QString::fromLatin1(e.caption));
+                QCOMPARE(a->text(), QString::fromUtf8(e.caption));
                 QCOMPARE(a->shortcut(), e.keys);
                 if (e.picture >= 0)
                     QCOMPARE(a->icon().pixmap(16).toImage(), ui::img16Icon(e.picture).pixmap(16).toImage());
@@ -114,7 +115,8 @@ private slots:
         listThree();
         const QStringList selectionItems{"Copy1",      "Showfulldescription1", "Editselectedline1", "Deleteselectedlines1",
                                          "Editentry1", "Openaddress1"};
-        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromfilekfd1", "Exporttofilekfd1"};
+        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromanotherpasswordmanager1",
+                                      "Importfromfilekfd1", "Exporttofilekfd1"};
 
         f->openMenu();
         for (const QString& name : selectionItems) QVERIFY2(!f->action(qPrintable(name))->isVisible(), qPrintable(name));

@@ -6,6 +6,9 @@
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/SettingsWindow.h"
+#include "core/CsvReader.h"
+#include "credentials/CredentialPanel.h"
+#include "credentials/CsvImportWindow.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
 #include "app/RestoreBackupDialog.h"
@@ -15,6 +18,7 @@
 #include "support/gui/Widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +81,30 @@ void shootAndHide(QWidget* window) {
     window->hide();
 }
 
+// The import's preview of a Bitwarden export, then of a file whose columns
+// the person chooses (saved as <objectName>Columns).
+void shootCsvImport(QWidget* main, const QString& user, const QString& openKeyId) {
+    const QByteArray bitwarden =
+        "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
+        "Social/Media,1,login,Twitter,\"Line one\nLine two\",,0,https://twitter.com,tw_user,\"tw,pw\",JBSWY3DP\n"
+        "Work,,login,Intranet,,,0,https://intra.example,worker,\"say \"\"hi\"\"\",\n"
+        "Work,,login,Calendar,,,0,https://calendar.example.org,ann.lee,s3cret-Pass,\n"
+        ",,login,No folder,,,0,https://nofolder.example,solo,pw3,\n"
+        "Work,,note,Door code,1234 then #,,0,,,,\n";
+    const QByteArray other = "Site,Login,Secret,Where,Comment,Folder\n"
+                             "Forum,forum_user,fpw,https://forum.example,\"likes, cats\",Hobby/Boards\n";
+    CsvImportWindow preview(main);
+    whenIdle([&preview] { shootAndHide(&preview); });
+    preview.ask({QStringLiteral("bitwarden_export.csv"), core::parseCsv(bitwarden), user, openKeyId});
+    preview.setObjectName(preview.objectName() + QStringLiteral("Columns"));
+    whenIdle([&preview] {
+        for (const auto& [name, column] : {std::pair{"userColumn", 2}, {"passwordColumn", 3}, {"titleColumn", 1}})
+            child<QComboBox>(&preview, QString::fromLatin1(name))->setCurrentIndex(column);
+        shootAndHide(&preview);
+    });
+    preview.ask({QStringLiteral("passwords.csv"), core::parseCsv(other), user, openKeyId});
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -110,5 +138,8 @@ int main(int argc, char* argv[]) {
     RestoreBackupDialog chooser(program.settingsWindow());
     whenIdle([&chooser] { shootAndHide(&chooser); });
     chooser.choose(store::listBackups());
+
+    QWidget* main = program.mainWindow();
+    shootCsvImport(main, QStringLiteral("ann"), child<CredentialPanel>(main, QStringLiteral("credentialPanel"))->listedKeyId());
     return 0;
 }

@@ -50,17 +50,21 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("items");
         const QStringList always{"N15", "Createrootfolder1", "N1", "N3", "Addkeyfile1", "N4", "N6", "N5",
-                                 "Expandall1", "Collapseallfolders1", "N16", "Favourites1"};
+                                 "Expandall1", "Collapseallfolders1", "N16", "Favourites1", "N17",
+                                 "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1"};
         QTest::newRow("nothing") << "" << always;
         QTest::newRow("folder") << "A"
                                 << QStringList{"N15", "Createrootfolder1", "Createnewcategory1", "N1", "Foldercolor1",
                                                "N3", "Addkeyfile1", "Createsubkeyfile1", "N4", "Renamefolder1", "N6",
-                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1", "N16", "Favourites1"};
+                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1", "N16", "Favourites1",
+                                               "N17", "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1",
+                                               "Exportfoldertocsv1"};
         QTest::newRow("key file") << "K"
                                   << QStringList{"Openselectedkey1", "Addnewentry2", "N15", "Createrootfolder1",
                                                  "Createnewcategory1", "N1", "N3", "Addkeyfile1", "Createsubkeyfile1",
                                                  "N4", "Renamekeyfile1", "N6", "Deletekeyfile1", "N5", "Expandall1",
-                                                 "Collapseallfolders1", "N16", "Favourites1"};
+                                                 "Collapseallfolders1", "N16", "Favourites1", "N17",
+                                                 "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1"};
     }
     void menuFitsTheSelection() {
         QFETCH(QString, selected);
@@ -74,7 +78,9 @@ private slots:
             {"Openselectedkey1", 32},    {"Addnewentry2", 24},  {"Createrootfolder1", 12}, {"Createnewcategory1", 10},
             {"Foldercolor1", 11},        {"Addkeyfile1", 16},   {"Createsubkeyfile1", 13}, {"Renamefolder1", 20},
             {"Renamekeyfile1", 19},      {"Deletefolder1", 21}, {"Deletekeyfile1", 21},    {"Expandall1", 17},
-            {"Collapseallfolders1", 18}, {"eal1", 7},           {"Favourites1", 31}};
+            {"Collapseallfolders1", 18}, {"eal1", 7},           {"Favourites1", 31},
+            {"Importfromanotherpasswordmanager2", 28},          {"Exporteverythingtocsv1", 29},
+            {"Exportfoldertocsv1", 29}};
         for (const auto& [name, picture] : pictures)
             QCOMPARE(f->menuItem(name)->icon().cacheKey(), ui::img16Icon(picture).cacheKey());
     }
