@@ -1,5 +1,6 @@
 #include "tree/CategoryTree.h"
 
+#include "tree/TreeNodes.h"
 #include "ui/Guard.h"
 
 #include <QDropEvent>
@@ -42,6 +43,9 @@ private:
 CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new RenameDelegate(this));
 }
+
+// The view's own clean-up deletes items one call deeper per level.
+CategoryTree::~CategoryTree() { tree::deleteAllNodes(this); }
 
 CategoryTree::HitPart CategoryTree::hitTest(const QPoint& point, QTreeWidgetItem** item) const {
     // The row under the point, also right of the column's end.

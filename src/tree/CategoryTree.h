@@ -13,6 +13,7 @@ public:
     enum class HitPart { Nowhere, Indent, Button, Icon, Label, RightOfLabel };
 
     explicit CategoryTree(QWidget* parent = nullptr);
+    ~CategoryTree() override;
 
     // `point` in viewport coordinates; the item under it, if any.
     HitPart hitTest(const QPoint& point, QTreeWidgetItem** item = nullptr) const;
