@@ -216,11 +216,13 @@ void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
     placeNewNode(parent, tree::newNode(name, core::keyImage, *id));
 }
 
+// The new node is what the person acts on next, with the keys or the menu.
 void TreePanel::placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
     if (parent)
         parent->addChild(node);
     else
         treecat_->addTopLevelItem(node);
+    treecat_->reveal(node);
 }
 
 void TreePanel::createRootFolder() {

@@ -26,6 +26,15 @@ QStringList visibleItems() {
     return names;
 }
 
+// Selected, current, every folder above it open and its row in the viewport.
+bool isRevealed(QTreeWidgetItem* item) {
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        if (!up->isExpanded()) return false;
+    const QRect row = view()->visualItemRect(item);
+    return item->isSelected() && view()->currentItem() == item && !row.isEmpty() &&
+           view()->viewport()->rect().contains(row);
+}
+
 bool listShown() { return child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->isVisibleTo(forms().main); }
 }  // namespace
 
@@ -107,7 +116,6 @@ private slots:
         QFETCH(QString, refusal);
         QTreeWidgetItem* parent = selected.isEmpty() ? nullptr : node(selected);
         select(parent);
-        const bool expandedBefore = parent && parent->isExpanded();
         const QStringList before = storeRows();
         const bool folder = command.endsWith(QLatin1String("Folder"));
         if (folder)
@@ -132,8 +140,39 @@ private slots:
         QTreeWidgetItem* added = parent ? parent->child(parent->childCount() - 1)
                                         : view()->topLevelItem(view()->topLevelItemCount() - 1);
         QCOMPARE(tree::label(added), name);
-        QVERIFY(!added->isSelected());
-        if (parent) QCOMPARE(parent->isExpanded(), expandedBefore);
+        QVERIFY(isRevealed(added));
+    }
+
+    // Far from where the view was scrolled, under closed folders: the new
+    // node is opened up to, selected and made current, so that the menu and
+    // the keys act on it next.
+    void aNewNodeIsSelectedAndRevealed_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sub folder") << "Createnewcategory1";
+        QTest::newRow("sub key file") << "Createsubkeyfile1";
+    }
+    void aNewNodeIsSelectedAndRevealed() {
+        QFETCH(QString, command);
+        QStringList many;
+        for (int i = 0; i < 60; ++i) many << QStringLiteral("F %1 -1 0 0 R%1").arg(10 + i);
+        loadRows(many);
+        forms().main->resize(500, 400);
+        QTest::qWait(0);
+        menuItem("Collapseallfolders1")->trigger();
+        view()->scrollToBottom();
+        select(node(QStringLiteral("SS")));
+        const bool folder = command == QLatin1String("Createnewcategory1");
+        if (folder)
+            answerFolderDialog(QStringLiteral("new"));
+        else
+            ui::testing::queuePromptReply(QStringLiteral("new"));
+        menuItem(command.toLatin1().constData())->trigger();
+        QVERIFY(folderDialogAnswered());
+        QTreeWidgetItem* added = node(QStringLiteral("new"));
+        QVERIFY(added);
+        QCOMPARE(added->parent(), node(QStringLiteral("SS")));
+        QVERIFY(isRevealed(added));
+        QCOMPARE(view()->selectedItems(), QList<QTreeWidgetItem*>{added});
     }
 
     void blankKeyNamesAndCancelsAreDroppedSilently_data() {
@@ -279,6 +318,51 @@ private slots:
         QTest::keyClick(view(), Qt::Key(key));
         QCOMPARE(forms().main->getCurrentParentId(), opens ? tree::tagId(node(selected)) : before);
         QCOMPARE(listShown(), opens);
+    }
+
+    // The keys that move through the tree select the node they reach, also
+    // the one that was current already, so that Enter and the menu act on
+    // the node shown highlighted.
+    void movingKeysSelectWhatEnterOpens_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("opened");
+        const QStringList three{"K 0 -1 first", "K 1 -1 second", "K 2 -1 third"};
+        QTest::newRow("Home on a key file just made") << QStringList{} << QList<int>{Qt::Key_Home} << "made";
+        QTest::newRow("Home where the view put the focus") << three << QList<int>{Qt::Key_Home} << "first";
+        QTest::newRow("End") << three << QList<int>{Qt::Key_End} << "third";
+        QTest::newRow("Down, Down, Up") << three << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "second";
+    }
+    void movingKeysSelectWhatEnterOpens() {
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, opened);
+        execute(QStringLiteral("DELETE FROM folders"));
+        execute(QStringLiteral("DELETE FROM keys"));
+        loadRows(rows);
+        if (rows.isEmpty()) {
+            ui::testing::queuePromptReply(QStringLiteral("made"));
+            menuItem("Addkeyfile1")->trigger();
+        } else {
+            // As the view does when it gets the focus: current, not selected.
+            view()->selectionModel()->setCurrentIndex(view()->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        }
+        for (int key : keys) QTest::keyClick(view(), Qt::Key(key));
+        QCOMPARE(view()->selectedItems(), QList<QTreeWidgetItem*>{node(opened)});
+        QCOMPARE(visibleItems().value(0), QStringLiteral("Openselectedkey1"));
+        QTest::keyClick(view(), Qt::Key_Return);
+        QCOMPARE(forms().main->getCurrentParentId(), tree::tagId(node(opened)));
+        QVERIFY(listShown());
+    }
+
+    void aRightClickLeavesTheSelection() {
+        select(node(QStringLiteral("A")));
+        const QRect row = view()->visualItemRect(node(QStringLiteral("K")));
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, row.center());
+        QCOMPARE(view()->selectedItems(), QList<QTreeWidgetItem*>{node(QStringLiteral("A"))});
+        // The menu the click may have opened acts on the folder.
+        QVERIFY(visibleItems().contains(QStringLiteral("Deletefolder1")));
+        treeMenu()->hide();
     }
 
     void addNewEntryOpensTheKeyAndTheDialog() {
