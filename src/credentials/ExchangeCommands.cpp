@@ -7,6 +7,7 @@
 #include "credentials/CredentialSearch.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
+#include "store/ExportTarget.h"
 #include "store/Session.h"
 #include "store/Text.h"
 #include "ui/BusyIndicator.h"
@@ -47,12 +48,16 @@ void CredentialPanel::exportExchangeFile() {
     if (showingResults() && keyId.isEmpty()) return;
     const std::optional<QString> name = ui::chooseSaveFile();
     if (!name || store::isBlank(*name) || !ticket.valid()) return;
-    // Results show rows of many key files: the selected row's key file goes
-    // out whole, as listed in the store.
-    if (showingResults())
-        exportKeyFile(withExchangeExtension(*name), keyId);
-    else
-        exportListedRows(withExchangeExtension(*name));
+    try {
+        // Results show rows of many key files: the selected row's key file
+        // goes out whole, as listed in the store.
+        if (showingResults())
+            exportKeyFile(withExchangeExtension(*name), keyId);
+        else
+            exportListedRows(withExchangeExtension(*name));
+    } catch (const store::ExportRefused& refused) {
+        ui::showMessage(QStringLiteral("Cannot export"), QString::fromUtf8(refused.what()), ui::Icon::Warning);
+    }
 }
 
 void CredentialPanel::importExchangeFile() {
@@ -78,8 +83,6 @@ void CredentialPanel::exportListedRows(const QString& fileName) {
         const RowFields row = rowFields(lstpwd_->topLevelItem(i));
         records.push_back({row.user, row.password, row.url, row.description});
     }
-    // Written through a temporary file: a failure never leaves half a file
-    // in place of an existing one.
     store::writeExchangeFile(fileName, records);
 }
 

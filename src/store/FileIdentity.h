@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace store {
+
+// Which file a path leads to, whatever it is called: a symbolic link and a
+// hard link to the database are the database. Two paths name one file when
+// their identities are equal.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, symbolic links followed; nothing when
+// no file lies there.
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// Where `path` leads through symbolic links, of the file itself or of its
+// folders, also when the file is not made yet.
+QString resolvedPath(const QString& path);
+
+// Whether `a` and `b` name one file. A path that leads to no file yet names
+// the same one as another when both lie in one folder under one name.
+bool sameFile(const QString& a, const QString& b);
+
+}  // namespace store
