@@ -115,6 +115,8 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QString before = snapshot(path);
         const QString databaseBefore = snapshot(db_->path());
+        const QDir folder(QFileInfo(path).absolutePath());
+        const QStringList namesBefore = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         try {
             writeExported(path);
             QFAIL("the export was written");
@@ -126,8 +128,7 @@ private slots:
         QCOMPARE(snapshot(path), before);
         QCOMPARE(snapshot(db_->path()), databaseBefore);
         // No scratch file is left behind either.
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({"*.kfd.*", "*.db.*", "*-journal.*"}, QDir::Files),
-                 QStringList());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System), namesBefore);
     }
 
     // A file that was readable by others stops being so; a symbolic link to
