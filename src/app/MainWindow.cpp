@@ -2,6 +2,7 @@
 
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
+#include "app/Settings.h"
 #include "credentials/CredentialPanel.h"
 #include "store/Session.h"
 #include "tree/KeyFilePaths.h"
@@ -298,7 +299,7 @@ void MainWindow::layOutBottomBar() {
 // or centred on the screen; later showings put it back where it was hidden.
 void MainWindow::placeWindow() {
     if (!placementRead_) {
-        placement_ = app::WindowPlacement::read();
+        placement_ = app::readSettings(core::WindowPlacement::from);
         placementRead_ = true;
     }
     if (!placement_ || !liesOnAScreen(QRect(placement_->position, placement_->size))) {
@@ -318,7 +319,7 @@ void MainWindow::restorePanes() {
 }
 
 void MainWindow::rememberPlacement() {
-    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
     placementRead_ = true;
 }
 
@@ -326,7 +327,7 @@ void MainWindow::savePlacement() {
     if (isVisible()) rememberPlacement();
     if (!placement_) return;
     try {
-        placement_->write();
+        app::writeSettings([this](QSettings& settings) { placement_->writeTo(settings); });
     } catch (const std::runtime_error&) {
         // A read-only configuration folder must not turn every hiding of the
         // window into an error box; the next run then opens it centred.

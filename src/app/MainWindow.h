@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 #include "ui/Form.h"
 
 #include <QPointer>
@@ -132,7 +132,7 @@ private:
     QAction* logOffAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
-    std::optional<app::WindowPlacement> placement_;
+    std::optional<core::WindowPlacement> placement_;
     bool placementRead_ = false;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/VaultBackup.h"
 
-#include "app/GuardSettings.h"
+#include "app/Settings.h"
+#include "core/GuardSettings.h"
 #include "store/Backups.h"
 #include "ui/MessageBox.h"
 
@@ -13,7 +14,7 @@ const QString failureTitle = QStringLiteral("Backup failed");
 
 bool backUp(const QString& consequence) {
     try {
-        store::backUpDatabase(GuardSettings::read().backupsKept);
+        store::backUpDatabase(readSettings(core::GuardSettings::from).backupsKept);
         return true;
     } catch (const store::BackupError& error) {
         ui::showMessage(failureTitle, QString::fromStdString(error.what()) + QStringLiteral("\r\n") + consequence,

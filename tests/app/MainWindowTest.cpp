@@ -247,6 +247,10 @@ private slots:
         QTest::newRow("not numbers") << "forty thirty" << "700 480";
         QTest::newRow("one number") << "40" << "700 480";
         QTest::newRow("no size") << "40 30" << "0 0";
+        // Numbers beyond any screen's reach: no arithmetic may overflow on them.
+        QTest::newRow("beyond an int's reach") << "2147483000 2147483000" << "700 480";
+        QTest::newRow("size beyond any screen") << "40 30" << "40000 40000";
+        QTest::newRow("negative size") << "40 30" << "-700 480";
     }
     void unusablePlacementIsCentred() {
         QFETCH(QString, position);
