@@ -48,19 +48,22 @@ CountdownConfirmation::CountdownConfirmation(QWidget* parent)
     ui::connectGuarded(countdownTimer_, &QTimer::timeout, this, [this] { tickCountdown(); });
 }
 
-bool CountdownConfirmation::confirm(const QString& warning) { return ask(warning, false); }
+bool CountdownConfirmation::confirm(const QString& warning, const QString& ownTitle) {
+    return ask(warning, ownTitle, false);
+}
 
-bool CountdownConfirmation::confirmAccountDeletion(const QString& warning) { return ask(warning, true); }
+bool CountdownConfirmation::confirmAccountDeletion(const QString& warning) { return ask(warning, QString(), true); }
 
-bool CountdownConfirmation::ask(const QString& warning, bool deletesAccount) {
+bool CountdownConfirmation::ask(const QString& warning, const QString& ownTitle, bool deletesAccount) {
     deletesAccount_ = deletesAccount;
+    ownTitle_ = ownTitle;
     warningLabel_->setText(warning);
     return runModal(ui::mainWindow()) == ui::ModalResult::Accepted;
 }
 
 void CountdownConfirmation::onShown() {
     const QString user = store::Session::instance().userName();
-    setWindowTitle(QStringLiteral("Delete ") + user + QStringLiteral(" account."));
+    setWindowTitle(ownTitle_.isEmpty() ? QStringLiteral("Delete ") + user + QStringLiteral(" account.") : ownTitle_);
     QString text = warningLabel_->text();
     const qsizetype at = text.indexOf(QStringLiteral("%ACCOUNT%"));
     if (at >= 0) warningLabel_->setText(text.replace(at, 9, user));

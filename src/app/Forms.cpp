@@ -78,16 +78,20 @@ void wireAccount(Forms& f) {
         // Rows a running write-back pass wrote after the deletion would
         // outlive the account.
         f.main->waitForWorkers();
-        if (!app::backUpBeforeVaultChange()) {
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::AccountDeletion);
+        if (!backup) {
             f.deleteConfirm->cancel();
             return;
         }
         store::deleteAccount(store::Session::instance().userName());
+        backup->keep();
     });
     QObject::connect(f.account, &AccountWindow::passwordChangeRequested, f.changePwd, [f](const QString& password) {
-        if (!app::backUpBeforeVaultChange()) return;
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::PasswordChange);
+        if (!backup) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
+        backup->keep();
     });
     // The tray must not offer to quit or to log off in the middle of a change.
     QObject::connect(f.changePwd, &PasswordChangeProgress::changeStarted, main, [f] {
@@ -108,17 +112,15 @@ void wireDialogs(Forms& f) {
     QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
                      [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
-    });
+    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings,
+                     [f] { app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); }); });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
-                            [&chooser] { return chooser.choose(store::listBackups()); });
+        app::restoreBackup(*f.deleteConfirm, [f] { f.main->endSession(); },
+                           [&chooser](const std::vector<store::Backup>& backups) { return chooser.choose(backups); });
     });
-    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
+    f.main->credentialPanel()->setImportBackup(
+        [] { return app::backUpBeforeVaultChange(store::BackupReason::ExchangeImport); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed

@@ -65,8 +65,10 @@ void CredentialPanel::importExchangeFile() {
     if (targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
     if (!name || !ticket.valid()) return;
-    if (beforeImport_ && !beforeImport_()) return;
-    importIntoKeyFile(*name);
+    std::optional<store::PendingBackup> backup;
+    if (importBackup_ && !(backup = importBackup_())) return;
+    // A file refused, or an import whose session ended, changed nothing.
+    if (importIntoKeyFile(*name) && backup) backup->keep();
 }
 
 void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {
@@ -86,9 +88,9 @@ void CredentialPanel::exportListedRows(const QString& fileName) {
     store::writeExchangeFile(fileName, records);
 }
 
-void CredentialPanel::importIntoKeyFile(const QString& fileName) {
+bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
     const QString keyId = targetKeyId();
-    if (!QFile::exists(fileName) || keyId.isEmpty()) return;
+    if (!QFile::exists(fileName) || keyId.isEmpty()) return false;
     const quint64 generation = store::Session::instance().generation();
     const auto sessionEnded = [generation] { return store::Session::instance().generation() != generation; };
     ui::BusyIndicator busy(QStringLiteral("Importing the file..."), window_);
@@ -97,17 +99,18 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     try {
         entries = store::readExchangeCredentials(fileName, busy.stepper());
         // Without the session there is no key to encipher the records with.
-        if (sessionEnded()) return;
+        if (sessionEnded()) return false;
         // All records in one transaction: a failure stores none of them.
         ids = store::insertEntries(store::Session::instance().userName(), keyId, entries, busy.stepper());
     } catch (const std::exception&) {
         busy.stop();
         refuseFile();
-        return;
+        return false;
     }
     // Stored under the key they were begun with; if the session ended
     // meanwhile, they are neither shown nor kept for the search.
-    if (sessionEnded()) return;
+    const bool storedAny = !entries.empty();
+    if (sessionEnded()) return storedAny;
     if (index_)
         for (size_t i = 0; i < entries.size(); ++i) {
             store::Credential stored = entries[i];
@@ -116,7 +119,7 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
         }
     if (showingResults()) {
         refreshResults();
-        return;
+        return storedAny;
     }
     const bool hidden = passwordsHidden();
     QList<QTreeWidgetItem*> rows;
@@ -129,7 +132,8 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     }
     if (sessionEnded()) {
         qDeleteAll(rows);
-        return;
+        return storedAny;
     }
     lstpwd_->addTopLevelItems(rows);
+    return storedAny;
 }

@@ -164,18 +164,25 @@ Scenario databaseImport() {
             [](int index) { store::importDatabaseFrom(importSourcePath(index % 2)); }};
 }
 
-// Backups of a filled database, one a second, three kept: the database
-// itself is never written.
+// Backups of a filled database, one a second, backupsKept kept: the
+// database itself is never written. The folder starts with many older
+// backups, and copies named from the future that have no record, so that
+// the first rotation removes many files and a kill can land in the middle.
 Scenario automaticBackup() {
     return {QStringLiteral("backUpDatabase"), 1000,
             [] {
                 addUser(kUser);
                 store::rewriteTree(kUser, tree(0, kTreeSize));
                 fillKeyFiles(kUser, kTreeSize);
+                const QDateTime earlier(QDate(2026, 11, 1), QTime(9, 0, 0));
+                for (int day = 0; day < 20; ++day)
+                    store::backUpDatabase(store::BackupReason::FirstSignInOfDay, 100, earlier.addDays(day));
+                for (const char* name : {"kfd-2099-01-01T00-00-00.db", "kfd-2099-01-02T00-00-00.db"})
+                    QFile::copy(store::databasePath(), store::backupFolder() + QLatin1String(name));
             },
             [](int index) {
                 const QDateTime first(QDate(2026, 12, 15), QTime(12, 0, 0));
-                store::backUpDatabase(3, first.addSecs(index));
+                store::backUpDatabase(store::BackupReason::FirstSignInOfDay, backupsKept, first.addSecs(index));
             }};
 }
 

@@ -31,10 +31,18 @@ int killCount() {
 // Every row of every table, in stored order.
 QString databaseDump(const QString& path) { return store::test::databaseRows(path).join(u'\n'); }
 
+// The database and what lies beside it, backups included.
 bool copyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files))
         if (!QFile::copy(from + name, to + name)) return false;
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!QDir().mkpath(to + name) || !copyFolder(from + name + u'/', to + name + u'/')) return false;
     return true;
+}
+
+int backupCount(const QString& folder) {
+    store::setDatabaseFolder(folder);
+    return int(store::listBackups().size());
 }
 
 // The prepared starting state of a scenario and the state after each of its
@@ -143,6 +151,11 @@ private slots:
 
         int midTransaction = 0;
         int midBackup = 0;
+        int midRotation = 0;
+        // Rotation never leaves fewer whole backups than there were, nor
+        // fewer than it keeps.
+        const int backupsAtStart = backupCount(states->startFolder());
+        const int leastBackups = std::min(backupsAtStart, faults::backupsKept);
         int stepsSeen = 0;
         for (int kill = 0; kill < killCount(); ++kill) {
             QTemporaryDir run;
@@ -165,13 +178,18 @@ private slots:
                                                                 "matches neither the state before nor after step %3")
                                                      .arg(kill).arg(delayMs).arg(outcome.stepsDone)));
             QVERIFY2(everyBackupIsWhole(folder, found), qPrintable(QStringLiteral("kill %1 after %2 ms").arg(kill).arg(delayMs)));
+            const int backupsLeft = backupCount(folder);
+            QVERIFY2(backupsLeft >= leastBackups, qPrintable(QStringLiteral("kill %1 after %2 ms: %3 backups left")
+                                                                 .arg(kill).arg(delayMs).arg(backupsLeft)));
             midTransaction += outcome.journalLeft ? 1 : 0;
             midBackup += outcome.backupCutShort ? 1 : 0;
+            // Some of the older backups gone, not yet all that go.
+            midRotation += backupsLeft > faults::backupsKept && backupsLeft < backupsAtStart ? 1 : 0;
             stepsSeen += outcome.stepsDone;
         }
         qInfo("%s: %d kills survived, %d of them inside a write transaction, %d in the middle of a backup copy, "
-              "%d steps completed in all",
-              qPrintable(scenario), killCount(), midTransaction, midBackup, stepsSeen);
+              "%d in the middle of a rotation, %d steps completed in all",
+              qPrintable(scenario), killCount(), midTransaction, midBackup, midRotation, stepsSeen);
     }
 };
 

@@ -18,12 +18,14 @@
 #include "tree/FolderDialog.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
+#include "app/DatabaseCopy.h"
 #include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -40,8 +42,9 @@ namespace {
 QString outputFolder;
 QString suffix;
 
-// The window as the screen shows it, title bar and border included.
-void shoot(QWidget* window) {
+// The window as the screen shows it, title bar and border included, saved
+// under its object name unless it is shown in a role of its own.
+void shoot(QWidget* window, const QString& role = QString()) {
     window->show();
     window->raise();
     window->activateWindow();
@@ -50,7 +53,8 @@ void shoot(QWidget* window) {
     const QRect frame = window->frameGeometry();
     QScreen* screen = window->screen();
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString file = outputFolder + QLatin1Char('/') + window->objectName() + QLatin1Char('-') + suffix + ".png";
+    const QString name = role.isEmpty() ? window->objectName() : role;
+    const QString file = outputFolder + QLatin1Char('/') + name + QLatin1Char('-') + suffix + ".png";
     if (!shot.save(file)) QTextStream(stderr) << "could not save " << file << '\n';
     QTextStream(stdout) << file << '\n';
 }
@@ -116,10 +120,22 @@ int main(int argc, char* argv[]) {
     shootAndHide(&busy);
 
     const QDateTime now = QDateTime::currentDateTime();
-    store::backUpDatabase(10, now.addDays(-1));
-    store::backUpDatabase(10, now);
+    store::backUpDatabase(store::BackupReason::FirstSignInOfDay, 10, now.addDays(-1));
+    store::backUpDatabase(store::BackupReason::PasswordChange, 10, now.addDays(-1).addSecs(300));
+    store::backUpDatabase(store::BackupReason::ExchangeImport, 10, now);
+    // A restore as a person goes through it: the list, then its countdown,
+    // left with "No way".
     RestoreBackupDialog chooser(f.settings);
-    whenIdle([&chooser] { shootAndHide(&chooser); });
-    chooser.choose(store::listBackups());
+    app::restoreBackup(*f.deleteConfirm, [] {}, [&chooser, &f](const std::vector<store::Backup>& backups) {
+        whenIdle([&chooser, &f] {
+            shoot(&chooser);
+            whenIdle([&f] {
+                shoot(f.deleteConfirm, QStringLiteral("TFrmDelete-restore"));
+                child<QAbstractButton>(f.deleteConfirm, QStringLiteral("SpeedButton1"))->click();
+            }, 100);
+            child<QAbstractButton>(&chooser, QStringLiteral("restoreButton"))->click();
+        });
+        return chooser.choose(backups);
+    });
     return 0;
 }

@@ -69,11 +69,11 @@ class TestExportTarget : public QObject {
             return database + "-wal";
         }
         if (target == "a new file among the backups") {
-            backUpDatabase(10);
+            backUpDatabase(BackupReason::FirstSignInOfDay, 10);
             return backupFolder() + "mine.kfd";
         }
         if (target == "a hard link to a backup") {
-            const QString backup = backUpDatabase(10);
+            const QString backup = backUpDatabase(BackupReason::FirstSignInOfDay, 10);
             test::hardLink(backup, outside("old.kfd"));
             return outside("old.kfd");
         }
