@@ -7,6 +7,7 @@
 class QLabel;
 class QTimer;
 namespace ui {
+class BottomPanel;
 class FlatButton;
 }  // namespace ui
 
@@ -42,11 +43,13 @@ protected:
 
 private:
     bool ask(const QString& warning, const QString& ownTitle, bool deletesAccount);
+    void fitWording();
     void tickCountdown();
     void refuse();
     void agree();
 
     QLabel* warningLabel_ = nullptr;
+    ui::BottomPanel* bottom_ = nullptr;
     ui::FlatButton* noWayButton_ = nullptr;
     ui::FlatButton* yesButton_ = nullptr;
     QTimer* countdownTimer_ = nullptr;

@@ -30,7 +30,7 @@ QString takenAtText(const store::Backup& backup) {
 
 QString restoreWarning(const store::Backup& backup) {
     return QStringLiteral("WARNING : The whole database, every account in it, will be replaced by the backup of "
-                          "%1 (%2). It is backed up as it is now first. Are you sure ?")
+                          "%1 (%2). The database as it is now is backed up first. Are you sure ?")
         .arg(takenAtText(backup), backupReasonText(backup.reason));
 }
 
