@@ -5,6 +5,7 @@
 #include "app/VaultBackup.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabasePath.h"
+#include "store/ExportTarget.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
 
@@ -63,6 +64,9 @@ void exportDatabase() {
     QString target;
     try {
         target = store::exportDatabaseTo(folder);
+    } catch (const store::ExportRefused& refused) {
+        showFailure(QString::fromUtf8(refused.what()));
+        return;
     } catch (const std::exception&) {
         showFailure(QStringLiteral("Unknown error while exporting the database"));
         return;
