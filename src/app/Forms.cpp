@@ -140,6 +140,14 @@ void wireSessionEnd(Forms& f) {
     // An open prompt or chooser answers "cancelled"; its caller then finds
     // its session gone and drops the answer.
     onEnding(f.main, [] { ui::cancelOpenDialogs(); });
+    // Once the person has read that the database file is gone, the session
+    // on it ends; signing in again works on whatever file lies there now.
+    ui::setAfterErrorShown([f] {
+        if (!store::Session::instance().databaseReplaced()) return;
+        f.main->endSession();
+        f.main->hide();
+        f.login->show();
+    });
 }
 
 // The process waits for a running write-back pass or password change before
@@ -189,6 +197,7 @@ void createForms() {
 }
 
 void destroyForms() {
+    ui::setAfterErrorShown({});
     Forms& f = forms();
     delete f.changePwd;
     delete f.about;

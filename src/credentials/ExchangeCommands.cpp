@@ -102,6 +102,8 @@ bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
         if (sessionEnded()) return false;
         // All records in one transaction: a failure stores none of them.
         ids = store::insertEntries(store::Session::instance().userName(), keyId, entries, busy.stepper());
+    } catch (const store::DatabaseReplaced&) {
+        throw;  // not the file's fault: the session ends
     } catch (const std::exception&) {
         busy.stop();
         refuseFile();

@@ -6,7 +6,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace store {
@@ -29,6 +31,25 @@ std::optional<FileIdentity> fileIdentity(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+#endif
+}
+
+// Windows needs no handle: it does not hand an identity on at once, and it
+// would refuse to replace a file held open.
+PinnedFile::PinnedFile(const QString& path) : path_(path) {
+#ifndef Q_OS_WIN
+#ifdef O_PATH
+    handle_ = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+#else
+    handle_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+#endif
+#endif
+    identity_ = fileIdentity(path);
+}
+
+PinnedFile::~PinnedFile() {
+#ifndef Q_OS_WIN
+    if (handle_ >= 0) ::close(handle_);
 #endif
 }
 

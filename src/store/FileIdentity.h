@@ -27,4 +27,28 @@ QString resolvedPath(const QString& path);
 // the same one as another when both lie in one folder under one name.
 bool sameFile(const QString& a, const QString& b);
 
+// A file held open, so that its identity stays its own: a POSIX system
+// hands the identity of a file removed meanwhile to the next file made, and
+// a file put in its place could carry it. Held without access to its
+// contents where the system allows (O_PATH): closing such a handle leaves
+// the locks SQLite holds on the same file alone.
+class PinnedFile {
+public:
+    // Holds nothing when no file lies at `path`.
+    explicit PinnedFile(const QString& path);
+    ~PinnedFile();
+    PinnedFile(const PinnedFile&) = delete;
+    PinnedFile& operator=(const PinnedFile&) = delete;
+
+    const QString& path() const { return path_; }
+    // Whether a file was found, and the one at the path is still it.
+    bool held() const { return identity_.has_value(); }
+    bool stillAtItsPath() const { return held() && fileIdentity(path_) == identity_; }
+
+private:
+    QString path_;
+    int handle_ = -1;
+    std::optional<FileIdentity> identity_;
+};
+
 }  // namespace store

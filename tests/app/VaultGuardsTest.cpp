@@ -338,6 +338,44 @@ private slots:
         QVERIFY(!forms().main->isVisible());
     }
 
+    // kfd.db removed, or another file put in its place, while signed in: the
+    // next "Add" stores nothing anywhere, says why, and ends the session.
+    void aVanishedDatabaseEndsTheSession_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced by another file") << true;
+    }
+    void aVanishedDatabaseEndsTheSession() {
+        QFETCH(bool, replaced);
+        app->createProfile(kAnn, kPassword);
+        store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
+        forms().main->loadTree();
+        forms().main->setCurrentParentId(QStringLiteral("0"));
+        const QString database = app->databaseFile();
+        const QByteArray original = contents(database);
+        QVERIFY(QFile::remove(database));
+        if (replaced) writeFile(database, original);  // the same bytes, another file
+        ui::testing::takeShown();
+
+        credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
+        QVERIFY(forms().addPwd->isVisible());
+        child<QLineEdit>(forms().addPwd, "edtuser")->setText(QStringLiteral("u"));
+        child<QLineEdit>(forms().addPwd, "edtpwd")->setText(QStringLiteral("p"));
+        child<ui::FlatButton>(forms().addPwd, "splog")->click();
+
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains("was removed or replaced since you signed in"), qPrintable(shown[0].text));
+        QVERIFY(!sessionOpen());
+        QVERIFY(!forms().main->isVisible());
+        QVERIFY(forms().login->isVisible());
+        // The sign-in window makes a new, empty database where none is.
+        if (replaced)
+            QCOMPARE(contents(database), original);
+        else
+            QCOMPARE(store::test::userRows(database), 0);
+    }
+
     // ---- backups -----------------------------------------------------------
 
     void aBackupPrecedesEachWholeVaultOperation_data() {
