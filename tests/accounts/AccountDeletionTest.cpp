@@ -5,7 +5,9 @@
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/DatabasePath.h"
+#include "store/Backups.h"
 #include "store/StoreOps.h"
+#include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
 #include "support/gui/AppFixture.h"
 #include "support/gui/Countdown.h"
@@ -245,6 +247,53 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Korvane Software - Keyfold"));
         QCOMPARE(ui::testing::endRequests(), 0);
         QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));  // all or nothing
+    }
+
+    // "alicf" signs in to alice's account record (the account id digests
+    // only the first half of the name) and sees an empty vault. Neither a
+    // deletion nor a password change from there may touch alice's record,
+    // and the refusal names nobody.
+    void anotherSpellingOfTheNameIsRefused_data() {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("delete this whole account") << true;
+        QTest::newRow("change password") << false;
+    }
+    void anotherSpellingOfTheNameIsRefused() {
+        QFETCH(bool, deletion);
+        const QStringList before = store::test::databaseRows(app->databaseFile());
+        const size_t backups = store::listBackups().size();
+        forms().account->hide();
+        forms().main->hide();
+        app->signIn(QStringLiteral("alicf"), kPassword);
+        QVERIFY(forms().main->isVisible());
+        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
+        if (deletion) {
+            bool looked = false, countdownShown = false;
+            whenIdle([&] {
+                CountdownConfirmation* countdown = forms().deleteConfirm;
+                countdownShown = countdown->isVisible();
+                if (countdownShown) noWayButton(countdown)->click();
+                looked = true;
+            });
+            deleteWholeAccount();
+            QVERIFY(waitUntil([&looked] { return looked; }));
+            QVERIFY(!countdownShown);
+        } else {
+            child<QLineEdit>(forms().account, "edtpwd")->setText(kPassword);
+            child<QLineEdit>(forms().account, "edtpwd1")->setText(QStringLiteral("new"));
+            child<QLineEdit>(forms().account, "edtpwd2")->setText(QStringLiteral("new"));
+            child<ui::FlatButton>(forms().account, "splog")->click();
+        }
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, deletion ? QStringLiteral("Delete Account") : QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, ui::Icon::Error);
+        QVERIFY2(shown[0].text.contains("stored under a different spelling of the user name") &&
+                     !shown[0].text.contains("alice") && !shown[0].text.contains("alicf"),
+                 qPrintable(shown[0].text));
+        QCOMPARE(ui::testing::endRequests(), 0);
+        QCOMPARE(store::test::databaseRows(app->databaseFile()), before);
+        QCOMPARE(store::listBackups().size(), backups);
     }
 };
 
