@@ -13,6 +13,7 @@
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
+#include "ui/ScreenFit.h"
 #include "ui/WebBrowser.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
@@ -45,6 +47,11 @@ bool liesOnAScreen(const QRect& frame) {
                        [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
 }
 
+QMargins marginsBetween(const QRect& frame, const QRect& client) {
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 QList<int> columnWidths(const QTreeWidget* list) {
     QList<int> widths;
     for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
@@ -62,6 +69,9 @@ MainWindow::MainWindow(QWidget* parent)
     orderTabStops();
     // The whole bottom bar, all four buttons, fits at the smallest size.
     setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
+    // Until the window system has drawn a frame: a border and a title bar.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frameMargins_ = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
     ui::setMainWindow(this);
 }
@@ -271,6 +281,7 @@ void MainWindow::onShown() {
     logOffAction_->setVisible(keepSession_);
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
+    fitIntoScreen();
     restorePanes();
     loadTree();
     tree_->setFocus();
@@ -308,6 +319,21 @@ void MainWindow::placeWindow() {
     }
     resize(placement_->size);
     move(placement_->position);
+    fitIntoScreen();
+}
+
+// A place saved on a larger screen, or at a smaller scale, is shrunk and
+// moved onto the screen's free area, bottom bar included. The frame the
+// window system draws around it is known once it is shown; before, the
+// last one seen stands in, or an estimate.
+void MainWindow::fitIntoScreen() {
+    const QRect drawn = frameGeometry();
+    if (isVisible() && drawn != geometry()) frameMargins_ = marginsBetween(drawn, geometry());
+    const QRect frame(pos(), size().grownBy(frameMargins_));
+    const QRect fitted = ui::fittedInto(frame, ui::availableAreaAround(frame));
+    if (fitted == frame) return;
+    resize(fitted.size().shrunkBy(frameMargins_));
+    move(fitted.topLeft());
 }
 
 // Once the window has its size: the splitter shares out what it has.
@@ -320,6 +346,7 @@ void MainWindow::restorePanes() {
 
 void MainWindow::rememberPlacement() {
     placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    if (frameGeometry() != geometry()) frameMargins_ = marginsBetween(frameGeometry(), geometry());
     placementRead_ = true;
 }
 

@@ -108,6 +108,7 @@ private:
     void orderTabStops();
     void layOutBottomBar();
     void placeWindow();
+    void fitIntoScreen();
     void restorePanes();
     void rememberPlacement();
     void connectPanels();
@@ -134,6 +135,9 @@ private:
     // goes when it is shown.
     std::optional<core::WindowPlacement> placement_;
     bool placementRead_ = false;
+    // Title bar and borders around the client area, as the window system
+    // drew them the last time the window was shown.
+    QMargins frameMargins_;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
     QStackedLayout* listStack_ = nullptr;

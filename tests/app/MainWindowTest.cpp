@@ -267,6 +267,38 @@ private slots:
         QCOMPARE(main->size(), QSize(549, 371));
     }
 
+    // A place left on a larger screen, or at a smaller scale, is shrunk and
+    // moved onto this screen's free area: the title bar and the bottom bar
+    // with its buttons can be reached.
+    void placementIsFittedIntoTheScreen_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("saved larger than the screen") << "0 0" << "2000 1300";
+        QTest::newRow("off the right and bottom edges") << "500 400" << "700 480";
+        QTest::newRow("title bar above the screen") << "20 -100" << "600 400";
+    }
+    void placementIsFittedIntoTheScreen() {
+        QFETCH(QString, position);
+        QFETCH(QString, size);
+        {
+            QSettings file = configFile();
+            file.setValue(QStringLiteral("window/position"), position);
+            file.setValue(QStringLiteral("window/size"), size);
+            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
+            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
+        }
+        signInKeepingSession(true);
+        const QRect screen = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                         .arg(screen.x()).arg(screen.y()).arg(screen.width()).arg(screen.height())));
+        const auto* bar = child<QWidget>(main, QStringLiteral("pbottom"));
+        QVERIFY(main->rect().contains(bar->geometry()));
+        for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"})
+            QVERIFY2(bar->rect().contains(child<QWidget>(bar, QString::fromLatin1(name))->geometry()), name);
+    }
+
     // However small the window is made, the bottom bar keeps all its buttons.
     void smallestSizeKeepsTheBottomBarWhole_data() {
         QTest::addColumn<bool>("keepSession");
