@@ -120,9 +120,10 @@ int main(int argc, char* argv[]) {
     shootAndHide(&busy);
 
     const QDateTime now = QDateTime::currentDateTime();
-    store::backUpDatabase(store::BackupReason::FirstSignInOfDay, 10, now.addDays(-1));
-    store::backUpDatabase(store::BackupReason::PasswordChange, 10, now.addDays(-1).addSecs(300));
-    store::backUpDatabase(store::BackupReason::ExchangeImport, 10, now);
+    // After the day's backup the sign-in took, so that the list's order of
+    // taking reads as the order of time too.
+    store::backUpDatabase(store::BackupReason::PasswordChange, 10, now.addSecs(120));
+    store::backUpDatabase(store::BackupReason::ExchangeImport, 10, now.addSecs(900));
     // A restore as a person goes through it: the list, then its countdown,
     // left with "No way".
     RestoreBackupDialog chooser(f.settings);
