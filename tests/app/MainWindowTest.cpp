@@ -50,6 +50,16 @@ bool centredOnTheScreen(const QWidget* window) {
 
 QSettings configFile() { return QSettings(app::settingsPath(), QSettings::IniFormat); }
 
+// A [window] section with the given position and size, and panes and
+// columns that fit.
+void savePlacement(const QString& position, const QString& size) {
+    QSettings file = configFile();
+    file.setValue(QStringLiteral("window/position"), position);
+    file.setValue(QStringLiteral("window/size"), size);
+    file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
+    file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
+}
+
 // What a person arranges and expects to find again.
 struct Arrangement {
     QRect geometry;
@@ -255,13 +265,7 @@ private slots:
     void unusablePlacementIsCentred() {
         QFETCH(QString, position);
         QFETCH(QString, size);
-        {
-            QSettings file = configFile();
-            file.setValue(QStringLiteral("window/position"), position);
-            file.setValue(QStringLiteral("window/size"), size);
-            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
-            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
-        }
+        savePlacement(position, size);
         signInKeepingSession(false);
         QVERIFY(centredOnTheScreen(main));
         QCOMPARE(main->size(), QSize(549, 371));
@@ -280,13 +284,7 @@ private slots:
     void placementIsFittedIntoTheScreen() {
         QFETCH(QString, position);
         QFETCH(QString, size);
-        {
-            QSettings file = configFile();
-            file.setValue(QStringLiteral("window/position"), position);
-            file.setValue(QStringLiteral("window/size"), size);
-            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
-            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
-        }
+        savePlacement(position, size);
         signInKeepingSession(true);
         const QRect screen = main->screen()->availableGeometry();
         const QRect frame = main->frameGeometry();

@@ -10,7 +10,7 @@
 // know the state after every step.
 namespace faults {
 
-// How many backups the backup scenario keeps.
+// How many backups the backup scenarios keep.
 constexpr int backupsKept = 3;
 
 struct Scenario {
