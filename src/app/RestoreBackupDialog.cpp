@@ -23,6 +23,7 @@ QString backupReasonText(store::BackupReason reason) {
     case BackupReason::DatabaseImport: return QStringLiteral("before a database import");
     case BackupReason::Restore: return QStringLiteral("before restoring a backup");
     case BackupReason::ExchangeImport: return QStringLiteral("before an exchange-file import");
+    case BackupReason::CsvImport: return QStringLiteral("before a CSV import");
     case BackupReason::CommandLineImport: return QStringLiteral("before an import by keyfold-cli");
     case BackupReason::Unknown: break;
     }

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "accounts/SignInWindow.h"
 #include "app/Forms.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"
@@ -11,6 +10,7 @@
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -88,7 +88,7 @@ int run(int argc, char* argv[]) {
     applyLook(application);
     store::setFatalDatabaseHandler(showFatalDatabaseError);
 
-    createForms();
+    Forms windows;
     // The lock holds the file itself from the start: kfd.db is made here, as
     // the sign-in window would make it. An import or restore puts a new file
     // in its place; the next session holds that one.
@@ -96,8 +96,7 @@ int run(int argc, char* argv[]) {
     databaseLock->followFile();
     QObject::connect(&store::Session::instance(), &store::Session::opened, &application,
                      [&databaseLock] { databaseLock->followFile(); });
-    forms().login->centreOver(nullptr);
-    forms().login->show();
+    windows.showSignIn();
     const int code = QApplication::exec();
     ui::endProcess(code);
     return code;

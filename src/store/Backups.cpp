@@ -38,6 +38,7 @@ const struct {
     {BackupReason::DatabaseImport, "database-import"},
     {BackupReason::Restore, "restore"},
     {BackupReason::ExchangeImport, "exchange-import"},
+    {BackupReason::CsvImport, "csv-import"},
     {BackupReason::CommandLineImport, "command-line-import"},
 };
 

@@ -29,6 +29,7 @@ enum class BackupReason {
     DatabaseImport,
     Restore,
     ExchangeImport,
+    CsvImport,
     CommandLineImport,
 };
 

@@ -236,11 +236,14 @@ private slots:
 
     void exportsNeverOverwriteWhatTheyMustNot_data() {
         QTest::addColumn<QString>("target");
-        for (const char* target : {"the database", "a hard link to the database", "a pipe", "a new file among the backups"})
-            QTest::newRow(target) << QString::fromLatin1(target);
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"export", "export-csv"})
+            for (const char* target : {"the database", "a hard link to the database", "a pipe", "a new file among the backups"})
+                QTest::addRow("%s onto %s", command, target) << QString::fromLatin1(target) << QString::fromLatin1(command);
     }
     void exportsNeverOverwriteWhatTheyMustNot() {
         QFETCH(QString, target);
+        QFETCH(QString, command);
         QString path = db_->path();
         if (target == "a hard link to the database") path = reachedAs("a hard link");
         if (target == "a pipe") {
@@ -252,7 +255,7 @@ private slots:
             path = store::backupFolder() + "bank.kfd";
         }
         const QByteArray before = QFileInfo(path).isFile() ? contents(path) : QByteArray();
-        const CliResult result = cli({"export", "Bank", path});
+        const CliResult result = cli({command, "Bank", path});
         QCOMPARE(result.exitCode, int(UserError));
         QVERIFY2(result.message().startsWith("Nothing was exported to"), result.err);
         QCOMPARE(QFileInfo(path).isFile() ? contents(path) : QByteArray(), before);

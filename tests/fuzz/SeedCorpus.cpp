@@ -71,6 +71,13 @@ int main(int argc, char** argv) {
     ok &= writeSeed(root + "/config", "absurd",
                     "[window]\nposition=2147483000 2147483000\nsize=40000 40000\npanes=0 -5\ncolumns=1 2 3\n"
                     "[guard]\nbackups_kept=-1\nclipboard_seconds=99999999999\n");
+    ok &= writeSeed(root + "/csv", "browser",
+                    "\xEF\xBB\xBFname,url,username,password,note\r\n\"Mail, personal\",https://m.example,al,\"p\"\"w\",\r\n"
+                    "Bank,https://b.example,bo, sp ,\"two\r\nlines\"\r\n");
+    ok &= writeSeed(root + "/csv", "groups",
+                    "folder,favorite,type,name,notes,login_uri,login_username,login_password,login_totp\n"
+                    "Social/Media,1,login,T,\"n\nn\",https://t.example,u,p,KEY\n,,note,Door,1234,,,,\n,,,,,,,,\n");
+    ok &= writeSeed(root + "/csv", "unbalanced", "a,b\n\"open,x\n");
     if (!ok) std::fprintf(stderr, "cannot write the seed corpus into %s\n", argv[1]);
     return ok ? 0 : 1;
 }
