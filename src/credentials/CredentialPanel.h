@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credentials/CredentialRow.h"
+#include "store/Backups.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -43,8 +45,10 @@ public:
         descriptionViewer_ = showDescription;
     }
 
-    // Asked before an exchange file is imported; false stops the import.
-    void setBeforeImport(std::function<bool()> beforeImport) { beforeImport_ = std::move(beforeImport); }
+    // Takes the backup before an exchange file is imported; nothing stops the
+    // import. The backup stays only if the import stored something.
+    using ImportBackup = std::function<std::optional<store::PendingBackup>()>;
+    void setImportBackup(ImportBackup takeBackup) { importBackup_ = std::move(takeBackup); }
 
     // The key file whose credentials are listed, and into which new ones go.
     void setCurrentKeyId(const QString& keyId) { keyId_ = keyId; }
@@ -55,7 +59,8 @@ public:
     // Forgets the rows and the open key file of an ended session.
     void endSession();
     void exportListedRows(const QString& fileName);
-    void importIntoKeyFile(const QString& fileName);
+    // Whether it stored any credential.
+    bool importIntoKeyFile(const QString& fileName);
 
     // Appends a credential row at the end of the list.
     void appendCredential(const credentials::RowFields& fields);
@@ -175,7 +180,7 @@ private:
     CredentialDialog* addDialog_ = nullptr;
     DescriptionEditor* descriptionEditor_ = nullptr;
     DescriptionViewer* descriptionViewer_ = nullptr;
-    std::function<bool()> beforeImport_;
+    ImportBackup importBackup_;
     QString keyId_;
     CredentialListView* lstpwd_;
     QMenu* menu_ = nullptr;

@@ -7,6 +7,7 @@
 #include "credentials/CredentialSearch.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
+#include "store/ExportTarget.h"
 #include "store/Session.h"
 #include "store/Text.h"
 #include "ui/BusyIndicator.h"
@@ -47,12 +48,16 @@ void CredentialPanel::exportExchangeFile() {
     if (showingResults() && keyId.isEmpty()) return;
     const std::optional<QString> name = ui::chooseSaveFile();
     if (!name || store::isBlank(*name) || !ticket.valid()) return;
-    // Results show rows of many key files: the selected row's key file goes
-    // out whole, as listed in the store.
-    if (showingResults())
-        exportKeyFile(withExchangeExtension(*name), keyId);
-    else
-        exportListedRows(withExchangeExtension(*name));
+    try {
+        // Results show rows of many key files: the selected row's key file
+        // goes out whole, as listed in the store.
+        if (showingResults())
+            exportKeyFile(withExchangeExtension(*name), keyId);
+        else
+            exportListedRows(withExchangeExtension(*name));
+    } catch (const store::ExportRefused& refused) {
+        ui::showMessage(QStringLiteral("Cannot export"), QString::fromUtf8(refused.what()), ui::Icon::Warning);
+    }
 }
 
 void CredentialPanel::importExchangeFile() {
@@ -60,8 +65,10 @@ void CredentialPanel::importExchangeFile() {
     if (targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
     if (!name || !ticket.valid()) return;
-    if (beforeImport_ && !beforeImport_()) return;
-    importIntoKeyFile(*name);
+    std::optional<store::PendingBackup> backup;
+    if (importBackup_ && !(backup = importBackup_())) return;
+    // A file refused, or an import whose session ended, changed nothing.
+    if (importIntoKeyFile(*name) && backup) backup->keep();
 }
 
 void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {
@@ -78,14 +85,12 @@ void CredentialPanel::exportListedRows(const QString& fileName) {
         const RowFields row = rowFields(lstpwd_->topLevelItem(i));
         records.push_back({row.user, row.password, row.url, row.description});
     }
-    // Written through a temporary file: a failure never leaves half a file
-    // in place of an existing one.
     store::writeExchangeFile(fileName, records);
 }
 
-void CredentialPanel::importIntoKeyFile(const QString& fileName) {
+bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
     const QString keyId = targetKeyId();
-    if (!QFile::exists(fileName) || keyId.isEmpty()) return;
+    if (!QFile::exists(fileName) || keyId.isEmpty()) return false;
     const quint64 generation = store::Session::instance().generation();
     const auto sessionEnded = [generation] { return store::Session::instance().generation() != generation; };
     ui::BusyIndicator busy(QStringLiteral("Importing the file..."), window_);
@@ -94,17 +99,20 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     try {
         entries = store::readExchangeCredentials(fileName, busy.stepper());
         // Without the session there is no key to encipher the records with.
-        if (sessionEnded()) return;
+        if (sessionEnded()) return false;
         // All records in one transaction: a failure stores none of them.
         ids = store::insertEntries(store::Session::instance().userName(), keyId, entries, busy.stepper());
+    } catch (const store::DatabaseReplaced&) {
+        throw;  // not the file's fault: the session ends
     } catch (const std::exception&) {
         busy.stop();
         refuseFile();
-        return;
+        return false;
     }
     // Stored under the key they were begun with; if the session ended
     // meanwhile, they are neither shown nor kept for the search.
-    if (sessionEnded()) return;
+    const bool storedAny = !entries.empty();
+    if (sessionEnded()) return storedAny;
     if (index_)
         for (size_t i = 0; i < entries.size(); ++i) {
             store::Credential stored = entries[i];
@@ -113,7 +121,7 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
         }
     if (showingResults()) {
         refreshResults();
-        return;
+        return storedAny;
     }
     const bool hidden = passwordsHidden();
     QList<QTreeWidgetItem*> rows;
@@ -126,7 +134,8 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     }
     if (sessionEnded()) {
         qDeleteAll(rows);
-        return;
+        return storedAny;
     }
     lstpwd_->addTopLevelItems(rows);
+    return storedAny;
 }
