@@ -3,6 +3,7 @@
 #include "store/BulkOps.h"
 #include "store/ExportTarget.h"
 
+#include <QIODevice>
 #include <QSet>
 #include <csv.h>
 
