@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildTray();
     setCaption();
     connectPanels();
+    addLogOffKey();
     orderTabStops();
     // The whole bottom bar, all four buttons, fits at the smallest size.
     setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
@@ -173,6 +174,18 @@ void MainWindow::connectSearch() {
         field->selectAll();
     });
     addAction(findAction);
+}
+
+// Ctrl+L: for someone about to step away, a question would only slow them
+// down; the bar's and the tray's "Logoff" keep theirs.
+void MainWindow::addLogOffKey() {
+    logOffNowAction_ = new QAction(this);
+    logOffNowAction_->setObjectName(QStringLiteral("logOffNowAction"));
+    logOffNowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ui::connectGuarded(logOffNowAction_, &QAction::triggered, this, [this] {
+        if (sessionOpen()) logOff();
+    });
+    addAction(logOffNowAction_);
 }
 
 void MainWindow::buildTray() {
@@ -404,4 +417,5 @@ void MainWindow::logOff() {
 void MainWindow::offerCloseAndLogOff(bool offered) {
     closeAction_->setVisible(offered);
     logOffAction_->setVisible(offered);
+    logOffNowAction_->setEnabled(offered);
 }

@@ -112,6 +112,7 @@ private:
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
+    void addLogOffKey();
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
@@ -130,6 +131,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* logOffAction_ = nullptr;
+    QAction* logOffNowAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
     std::optional<app::WindowPlacement> placement_;
