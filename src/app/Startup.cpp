@@ -2,26 +2,23 @@
 
 #include "accounts/SignInWindow.h"
 #include "app/Forms.h"
+#include "app/MainWindow.h"
+#include "app/SecondStart.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
+#include "ui/Guard.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 namespace app {
 namespace {
 
-QString lockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder + QStringLiteral("/KORVANE-KEYFOLD.lock");
-}
+QString lockPath() { return runtimeFolder() + QStringLiteral("/KORVANE-KEYFOLD.lock"); }
 
 void applyLook(QApplication& application) {
     QFont font = application.font();
@@ -66,9 +63,13 @@ int run(int argc, char* argv[]) {
                         QStringLiteral("Korvane Keyfold is already active in your system, check your system tray "
                                        "(next to the windows clock) !"),
                         ui::Icon::Error);
+        askRunningCopyToShow(secondStartSocketPath());
         return 0;
     }
-    ui::addShutdownStep([&instanceLock, &databaseLock] {
+    SecondStartListener secondStarts;
+    secondStarts.listen(secondStartSocketPath());
+    ui::addShutdownStep([&instanceLock, &databaseLock, &secondStarts] {
+        secondStarts.close();
         databaseLock->unlock();
         instanceLock->unlock();
     });
@@ -81,6 +82,10 @@ int run(int argc, char* argv[]) {
     store::setFatalDatabaseHandler(showFatalDatabaseError);
 
     createForms();
+    // As a click on the tray icon does: the main window while a session is
+    // open, the sign-in window otherwise.
+    QObject::connect(&secondStarts, &SecondStartListener::showRequested, forms().main,
+                     [] { ui::guarded([] { forms().main->restoreApplication(); }); });
     forms().login->centreOver(nullptr);
     forms().login->show();
     const int code = QApplication::exec();

@@ -8,7 +8,7 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only.
+#   keyboard_only, logoff_key_second_start.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
@@ -16,7 +16,8 @@ program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
-                                          clipboard_cleared backup_restore_old_password keyboard_only)
+                                          clipboard_cleared backup_restore_old_password keyboard_only
+                                          logoff_key_second_start)
 
 for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -74,11 +75,17 @@ start_program() {  # [config.ini text, laid down before the start]
     printf '%s\n' "$1" >"$config"
     chmod 600 "$config"
   fi
+  launch "$work/$scenario/out.log"
+  keyfold_pid=$!
+}
+
+# One start of the program in the scenario's desktop session, in the
+# background; $! is its process.
+launch() {  # log file
   # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
     XDG_DATA_HOME="$work/$scenario/data" \
-    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$executable" >"$work/$scenario/out.log" 2>&1 &
-  keyfold_pid=$!
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$executable" >"$1" 2>&1 &
 }
 
 # Waits for a visible window whose title matches; prints its id. A sanitizer
@@ -614,6 +621,33 @@ scenario_backup_restore_old_password() {
   click_in "$login" 150 57; xdotool key ctrl+a; type_in bravo-pass; xdotool key Return
   answer_box Error Return
   step "sign in with the password A"; sign_in "e2e user" alpha-pass
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# Ctrl+L logs off without a question and leaves only the tray icon. A
+# second start says "Already in memory"; once that box is closed, the
+# running copy shows its sign-in window.
+scenario_logoff_key_second_start() {
+  local second rc
+  start_program
+  step "create a profile"; create_profile "e2e user" "e2e-pass"
+  step "Ctrl+L logs off at once"
+  xdotool windowactivate --sync "$(main_window)"
+  xdotool key ctrl+l
+  gone '^Korvane Keyfold ' || fail "Ctrl+L did not hide the main window"
+  sleep 0.5
+  xdotool search --onlyvisible --name '^Logoff$' >/dev/null 2>&1 && fail "Ctrl+L asked before logging off"
+  xdotool search --onlyvisible --name '^Login - Korvane Keyfold$' >/dev/null 2>&1 &&
+    fail "a window is shown after Ctrl+L; only the tray icon should be left"
+  kill -0 "$keyfold_pid" 2>/dev/null || fail "the program ended"
+  step "start it a second time: the box, then the running copy's sign-in window"
+  launch "$work/$scenario/second.log"; second=$!
+  answer_box 'Already in memory' Return
+  wait "$second"; rc=$?
+  [ $rc -eq 0 ] || fail "the second start ended with exit code $rc"
+  window '^Login - Korvane Keyfold$' >/dev/null || fail "the running copy did not show its sign-in window"
+  step "sign in there"; sign_in "e2e user" "e2e-pass"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
