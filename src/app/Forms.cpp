@@ -103,10 +103,12 @@ void wireAccount(Forms& f) {
 void wireDialogs(Forms& f) {
     f.main->treePanel()->setFolderDialog(f.addFolder);
     f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
-    // The generator remembers whether it leaves out look-alikes.
-    f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
-    QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
-                     [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
+    // The generator opens as the person last left it, in this run or before.
+    f.addPwd->setGeneratorChoices(app::readGeneratorChoices());
+    QObject::connect(f.addPwd, &CredentialDialog::generatorChoicesChanged, f.addPwd,
+                     [](const core::GeneratorChoices& choices) {
+                         ui::guarded([&choices] { app::writeGeneratorChoices(choices); });
+                     });
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;

@@ -10,13 +10,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 
 using namespace credentials;
 
-// The generator's look-alike option and the strength line of the credential
-// dialog.
+// The generator's remembered choices, its look-alike option and the
+// strength line of the credential dialog.
 class GeneratorTest : public QObject {
     Q_OBJECT
     std::unique_ptr<CredentialFixture> f;
@@ -25,6 +26,15 @@ class GeneratorTest : public QObject {
 
     PasswordStrength measured() const { return child<StrengthBar>(dialog, "strengthBar")->strength(); }
     QString strengthLine() const { return child<QLabel>(dialog, "lblstrength")->text(); }
+
+    // The next run: every window made anew from what config.ini holds.
+    void restart() {
+        dialog->cancel();
+        destroyForms();
+        createForms();
+        dialog = forms().addPwd;
+        controls.dialog = dialog;
+    }
 
     void chooseEveryClass() {
         for (const char* name : {"cnum", "clower", "cupper", "csymb"}) controls.option(name)->setChecked(true);
@@ -64,15 +74,77 @@ private slots:
         QCOMPARE(file.value(QStringLiteral("generator/nolookalikes")).toString(), QStringLiteral("1"));
         QVERIFY(!file.contains(QStringLiteral("system/nolookalikes")));
 
-        dialog->cancel();
-        destroyForms();
-        createForms();
-        dialog = forms().addPwd;
-        controls.dialog = dialog;
+        restart();
         QVERIFY(controls.option("clookalike")->isChecked());
         controls.option("clookalike")->setChecked(false);
         file.sync();
         QCOMPARE(file.value(QStringLiteral("generator/nolookalikes")).toString(), QStringLiteral("0"));
+    }
+
+    // Ten digits until the person changes something; nothing is written
+    // before.
+    void theDefaultsHoldUntilChanged() {
+        QCOMPARE(dialog->generatorChoices(), core::GeneratorChoices{});
+        QCOMPARE(controls.length()->value(), 10);
+        QVERIFY(controls.option("cnum")->isChecked());
+        for (const char* name : {"clower", "cupper", "csymb", "clookalike"}) QVERIFY(!controls.option(name)->isChecked());
+        controls.generate();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{10}$")).match(controls.password()->text()).hasMatch());
+        QVERIFY(!QSettings(app::settingsPath(), QSettings::IniFormat).childGroups().contains(QStringLiteral("generator")));
+    }
+
+    void lengthAndClassesAreRememberedInConfigIni() {
+        controls.length()->setValue(24);
+        controls.option("cnum")->setChecked(false);
+        controls.option("cupper")->setChecked(true);
+        controls.option("csymb")->setChecked(true);
+        QSettings file(app::settingsPath(), QSettings::IniFormat);
+        const QStringList keys{"length", "numbers", "lowercase", "uppercase", "symbols", "nolookalikes"};
+        QStringList stored;
+        for (const QString& key : keys) stored << file.value(QStringLiteral("generator/") + key).toString();
+        QCOMPARE(stored, (QStringList{"24", "0", "0", "1", "1", "0"}));
+
+        restart();
+        const core::GeneratorChoices remembered{24, {.uppercase = true, .symbols = true}};
+        QCOMPARE(dialog->generatorChoices(), remembered);
+        dialog->startNew(nullptr, [](const CredentialDialog::NewCredential&) {});
+        controls.generate();
+        QCOMPARE(controls.password()->text().size(), 24);
+        QVERIFY(!controls.password()->text().contains(QRegularExpression(QStringLiteral("[0-9a-z]"))));
+    }
+
+    // A value the dialog could not have written reads as its default, each
+    // on its own.
+    void unusableValuesFallBackToTheDefaults_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<bool>("leaveOutLookAlikes");
+        QTest::newRow("shortest length") << "length" << "4" << 4 << true << false;
+        QTest::newRow("longest length") << "length" << "255" << 255 << true << false;
+        QTest::newRow("length too short") << "length" << "3" << 10 << true << false;
+        QTest::newRow("length too long") << "length" << "256" << 10 << true << false;
+        QTest::newRow("length not a number") << "length" << "twelve" << 10 << true << false;
+        QTest::newRow("length empty") << "length" << "" << 10 << true << false;
+        QTest::newRow("numbers off") << "numbers" << "0" << 10 << false << false;
+        QTest::newRow("numbers unreadable") << "numbers" << "no" << 10 << true << false;
+        QTest::newRow("look-alikes unreadable") << "nolookalikes" << "2" << 10 << true << false;
+    }
+    void unusableValuesFallBackToTheDefaults() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, length);
+        QFETCH(bool, digits);
+        QFETCH(bool, leaveOutLookAlikes);
+        {
+            QSettings file(app::settingsPath(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("generator/lowercase"), QStringLiteral("1"));
+            file.setValue(QStringLiteral("generator/") + key, value);
+        }
+        restart();
+        QCOMPARE(dialog->generatorChoices(),
+                 (core::GeneratorChoices{length, {.digits = digits, .lowercase = true, .leaveOutLookAlikes = leaveOutLookAlikes}}));
     }
 
     void strengthOfKnownPasswords() {
