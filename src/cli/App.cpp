@@ -93,8 +93,11 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     case Command::Export: exportCommand(vault, invocation); break;
     case Command::Import: importCommand(vault, invocation); break;
     case Command::Add: addCommand(vault, invocation); break;
+    case Command::Remove: removeCommand(vault, invocation); break;
+    case Command::Edit: editCommand(vault, invocation); break;
     case Command::Help:
-    case Command::Version: break;
+    case Command::Version:
+    case Command::Generate: break;
     }
 }
 
@@ -103,7 +106,12 @@ int run(int argc, char* argv[]) {
     try {
         const Invocation invocation = parseArguments(QCoreApplication::arguments().mid(1));
         if (invocation.command == Command::Help) {
-            output::line(usageText().chopped(1));
+            const QString text = invocation.helpTopic.isEmpty() ? usageText() : commandUsageText(invocation.helpTopic);
+            output::line(text.chopped(1));
+            return int(ExitCode::Success);
+        }
+        if (invocation.command == Command::Generate) {
+            generateCommand(invocation);
             return int(ExitCode::Success);
         }
         if (invocation.command == Command::Version) {

@@ -15,5 +15,10 @@ void exportCommand(const Vault& vault, const Invocation& invocation);
 // The writing commands; the caller holds the database's write lock.
 void importCommand(const Vault& vault, const Invocation& invocation);
 void addCommand(const Vault& vault, const Invocation& invocation);
+void removeCommand(const Vault& vault, const Invocation& invocation);
+void editCommand(const Vault& vault, const Invocation& invocation);
+
+// Needs no account: prints a password from the window's generator.
+void generateCommand(const Invocation& invocation);
 
 }  // namespace cli
