@@ -1,6 +1,7 @@
 // Measures the program's bulk operations against the least work their
 // results need on this machine, for N = 10,000 and 100,000, and prints a table
 // of both with their ratios after Google Benchmark's own report.
+#include "HealthBenchmarks.h"
 #include "Pairs.h"
 #include "SearchBenchmarks.h"
 #include "StoreBenchmarks.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     try {
         for (int n : bench::sizes()) bench::checkStoreFloors(n);
         bench::registerSearchBenchmarks();
+        bench::registerHealthBenchmarks();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

@@ -18,10 +18,12 @@
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "tree/FolderDialog.h"
+#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
@@ -121,6 +123,33 @@ void wireDialogs(Forms& f) {
     f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
+// The report opens a row's key file in the main window with the credential
+// selected, and edits it there; whatever the list's commands store reaches
+// the report's rows.
+void wireHealthReport(Forms& f) {
+    using credentials::PasswordHealthWindow;
+    MainWindow* main = f.main;
+    PasswordHealthWindow* health = f.health;
+    const QTreeWidget* tree = main->treePanel()->treecat();
+    health->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
+    ui::connectGuarded(main->treePanel(), &TreePanel::healthReportRequested, health,
+                       [f] { f.health->showReport(f.main); });
+    QObject::connect(main->credentialPanel(), &CredentialPanel::credentialsChanged, health,
+                     [health](const QStringList& ids) { ui::guarded([&] { health->credentialsChanged(ids); }); });
+    QObject::connect(main->treePanel(), &TreePanel::keyFilesRemoved, health,
+                     [health](const QStringList& ids) { ui::guarded([&] { health->keyFilesRemoved(ids); }); });
+    QObject::connect(health, &PasswordHealthWindow::openRequested, main,
+                     [main](const QString& keyId, const QString& dataId) {
+                         ui::guarded([&] { main->showCredential(keyId, dataId); });
+                     });
+    QObject::connect(health, &PasswordHealthWindow::editRequested, main,
+                     [main](const QString& keyId, const QString& dataId) {
+                         ui::guarded([&] {
+                             if (main->showCredential(keyId, dataId)) main->credentialPanel()->editEntry();
+                         });
+                     });
+}
+
 // Every window bound to a session lets go of it when it ends: what was typed
 // is dropped, and a secret on screen leaves it.
 void wireSessionEnd(Forms& f) {
@@ -132,6 +161,7 @@ void wireSessionEnd(Forms& f) {
     onEnding(f.desc, [f] { f.desc->cancel(); });
     onEnding(f.showDesc, [f] { f.showDesc->hide(); });
     onEnding(f.account, [f] { f.account->hide(); });
+    onEnding(f.health, [f] { f.health->endSession(); });
     onEnding(f.deleteConfirm, [f] {
         if (f.deleteConfirm->confirmingAccountDeletion()) f.deleteConfirm->cancel();
     });
@@ -177,9 +207,11 @@ void createForms() {
     f.deleteConfirm = new CountdownConfirmation;
     f.about = new AboutWindow;
     f.changePwd = new PasswordChangeProgress;
+    f.health = new credentials::PasswordHealthWindow(f.main);
     wireSessionDoors(f);
     wireAccount(f);
     wireDialogs(f);
+    wireHealthReport(f);
     wireSessionEnd(f);
     registerShutdownSteps();
     auto* guards = new app::VaultGuards(f.main);
@@ -188,6 +220,7 @@ void createForms() {
 
 void destroyForms() {
     Forms& f = forms();
+    delete f.health;
     delete f.changePwd;
     delete f.about;
     delete f.deleteConfirm;

@@ -13,6 +13,9 @@ class AccountWindow;
 class CountdownConfirmation;
 class AboutWindow;
 class PasswordChangeProgress;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 
 // The one instance of every window. Each is created once, hidden, and lives
 // until the process ends; windows reach each other through these.
@@ -30,11 +33,15 @@ struct Forms {
     CountdownConfirmation* deleteConfirm = nullptr;
     AboutWindow* about = nullptr;
     PasswordChangeProgress* changePwd = nullptr;
+    // Beyond the thirteen: the password-health report, a window of the
+    // main window's own, so that it is disabled whenever the main window is.
+    credentials::PasswordHealthWindow* health = nullptr;
 };
 
 Forms& forms();
 
-// Creates the thirteen windows in their fixed order; the sign-in window first.
+// Creates the thirteen windows in their fixed order, the sign-in window
+// first, then the password-health report.
 void createForms();
 // Deletes them again in reverse order (tests create a fresh set per case).
 void destroyForms();

@@ -250,6 +250,14 @@ void MainWindow::letGoOfSession() {
 void MainWindow::loadTree() { treePanel_->loadTree(); }
 void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
 
+bool MainWindow::showCredential(const QString& keyId, const QString& dataId) {
+    if (!sessionOpen()) return false;
+    restoreApplication();
+    if (!treePanel_->openKeyFile(keyId) || !credentialPanel_->selectCredential(dataId)) return false;
+    list_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
 
 void MainWindow::showList() { listStack()->setCurrentWidget(list_); }

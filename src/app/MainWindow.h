@@ -85,6 +85,11 @@ public:
     TreePanel* treePanel() const { return treePanel_; }
     CredentialPanel* credentialPanel() const { return credentialPanel_; }
 
+    // Opens the key file in the tree and selects the credential's row in the
+    // list, bringing the window to the front; false when the key file is
+    // not in the tree or the row is not listed.
+    bool showCredential(const QString& keyId, const QString& dataId);
+
     // Shows the safe picture in place of the credential list.
     void showSafe();
     void showList();

@@ -68,7 +68,7 @@ QString accountPassword(const Invocation& invocation) {
 
 }  // namespace
 
-void runCommand(const Invocation& invocation, const std::function<QString()>& password) {
+ExitCode runCommand(const Invocation& invocation, const std::function<QString()>& password) {
     const QString file = databaseFile(invocation.database);
     useDatabase(file);
 
@@ -93,9 +93,11 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     case Command::Export: exportCommand(vault, invocation); break;
     case Command::Import: importCommand(vault, invocation); break;
     case Command::Add: addCommand(vault, invocation); break;
+    case Command::Report: return reportCommand(vault, invocation);
     case Command::Help:
     case Command::Version: break;
     }
+    return ExitCode::Success;
 }
 
 int run(int argc, char* argv[]) {
@@ -110,8 +112,7 @@ int run(int argc, char* argv[]) {
             output::line(versionText());
             return int(ExitCode::Success);
         }
-        runCommand(invocation, [&invocation] { return accountPassword(invocation); });
-        return int(ExitCode::Success);
+        return int(runCommand(invocation, [&invocation] { return accountPassword(invocation); }));
     } catch (const CliError& e) {
         output::message(QString::fromStdString(e.what()));
         return int(e.code());

@@ -35,13 +35,14 @@ struct CommandRule {
     QStringList ownOptions;  // beside the sign-in and database options
 };
 
-const std::array<CommandRule, 6> commandRules = {{
+const std::array<CommandRule, 7> commandRules = {{
     {Command::List, QStringLiteral("ls"), 0, 1, {opt::json}},
     {Command::Show, QStringLiteral("show"), 1, 1, {opt::json, opt::password}},
     {Command::Search, QStringLiteral("search"), 1, 1, {opt::json}},
     {Command::Export, QStringLiteral("export"), 2, 2, {}},
     {Command::Import, QStringLiteral("import"), 2, 2, {}},
     {Command::Add, QStringLiteral("add"), 1, 1, {opt::username, opt::url, opt::description, opt::generate}},
+    {Command::Report, QStringLiteral("report"), 0, 0, {opt::json}},
 }};
 
 const QStringList commonOptions = {opt::user, opt::passwordStdin, opt::database};
@@ -154,6 +155,9 @@ QString usageText() {
         "                            adds a credential; its password is asked for without\n"
         "                            echo, read as the next line of standard input, or\n"
         "                            generated with N characters (4 to 255)\n"
+        "  report                    every credential with a weak, empty or reused password,\n"
+        "                            the account's own password, a duplicate entry or an\n"
+        "                            http:// address, with the reasons, then a summary\n"
         "\n"
         "Options:\n"
         "  -u, --user NAME           the account to sign in to\n"
@@ -161,7 +165,7 @@ QString usageText() {
         "                            standard input instead of asking for it\n"
         "  --database PATH           the database file (or a folder holding kfd.db)\n"
         "                            instead of the one the window program uses\n"
-        "  --json                    JSON output for ls, show and search\n"
+        "  --json                    JSON output for ls, show, search and report\n"
         "  -h, --help                this text\n"
         "  --version                 the version\n"
         "\n"
@@ -170,7 +174,8 @@ QString usageText() {
         "names a folder.\n"
         "\n"
         "Exit codes: 0 success, 1 user error (bad arguments, path, file or password),\n"
-        "2 database error, 3 the window program is running (writing commands only).\n");
+        "2 database error, 3 the window program is running (writing commands only),\n"
+        "4 report found problems (report finding none exits with 0).\n");
 }
 
 }  // namespace cli

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-enum class Command { Help, Version, List, Show, Search, Export, Import, Add };
+enum class Command { Help, Version, List, Show, Search, Export, Import, Add, Report };
 
 // One run of the tool as its command line asks for it, checked: the
 // operands fit the command and every option given belongs to it.

@@ -36,6 +36,7 @@ void CredentialPanel::writeRow(const QTreeWidgetItem* row) {
     store::updateEntry(store::Session::instance().userName(), rowDataId(row),
                        {rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row)});
     if (index_) index_->update(rowDataId(row), rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row));
+    emit credentialsChanged({rowDataId(row)});
 }
 
 // The row is found again by its id once the answer is in: ending the
@@ -113,9 +114,12 @@ void CredentialPanel::deleteSelectedRows() {
         ui::Buttons::YesNo);
     if (answer == ui::Answer::No || !ticket.valid()) return;
     const QList<QTreeWidgetItem*> rows = selectedRows();
+    QStringList deleted;
     for (const QTreeWidgetItem* row : rows) {
         store::deleteEntry(ticket.userName(), rowDataId(row));
         if (index_) index_->remove(rowDataId(row));
+        deleted << rowDataId(row);
     }
     qDeleteAll(rows);
+    emit credentialsChanged(deleted);
 }

@@ -203,6 +203,14 @@ QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
     return nullptr;
 }
 
+bool CredentialPanel::selectCredential(const QString& dataId) {
+    QTreeWidgetItem* row = rowWithId(dataId);
+    if (!row) return false;
+    lstpwd_->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lstpwd_->scrollToItem(row);
+    return true;
+}
+
 void CredentialPanel::listKeyFile(const QString& keyId) {
     leaveResults();
     clear();
@@ -263,5 +271,6 @@ void CredentialPanel::addNewEntry() {
             refreshResults();
         else if (keyId == keyId_)
             appendCredential({typed.user, typed.password, typed.url, typed.description, dataId, false});
+        emit credentialsChanged({dataId});
     });
 }

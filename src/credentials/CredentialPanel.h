@@ -86,11 +86,18 @@ public:
     // "Add new entry": the credential dialog for the open key file, or in a
     // result list for the selected row's.
     void addNewEntry();
+    // "Edit entry": the credential dialog on the selected row.
+    void editEntry();
+    // Selects the listed row of that credential alone and scrolls to it;
+    // false when it is not listed.
+    bool selectCredential(const QString& dataId);
 
 signals:
     void balloonRequested(const QString& title, const QString& text);
     // The list is to be shown (a key file or results) or give way to the safe.
     void listShown(bool shown);
+    // These credentials were added, changed or deleted in the store.
+    void credentialsChanged(const QStringList& dataIds);
 
 private:
     // The list menu's items that change with the selection or the view.
@@ -132,7 +139,6 @@ private:
     void deleteSelectedRows();
     void importExchangeFile();
     void exportExchangeFile();
-    void editEntry();
     void openAddress();
 
     QTreeWidgetItem* rowWithId(const QString& dataId) const;

@@ -33,6 +33,7 @@ void CredentialPanel::editEntry() {
             setRowUrl(row, typed.url);
             setRowDescription(row, typed.description);
         }
+        emit credentialsChanged({dataId});
     });
 }
 

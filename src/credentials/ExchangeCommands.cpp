@@ -105,6 +105,7 @@ void CredentialPanel::importIntoKeyFile(const QString& fileName) {
     // Stored under the key they were begun with; if the session ended
     // meanwhile, they are neither shown nor kept for the search.
     if (sessionEnded()) return;
+    emit credentialsChanged(ids);
     if (index_)
         for (size_t i = 0; i < entries.size(); ++i) {
             store::Credential stored = entries[i];

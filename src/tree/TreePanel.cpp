@@ -94,6 +94,7 @@ void TreePanel::connectMenu() {
     connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
     connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
     connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+    connect(menu_, &TreeMenu::healthReportRequested, this, &TreePanel::healthReportRequested);
 }
 
 void TreePanel::connectView() {
@@ -159,6 +160,17 @@ QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
     for (QTreeWidgetItemIterator it(treecat_); *it; ++it)
         if (tree::hasTag(*it) && !tree::isKeyNode(*it) && tree::tagId(*it) == id) return *it;
     return nullptr;
+}
+
+bool TreePanel::openKeyFile(const QString& keyId) {
+    for (QTreeWidgetItemIterator it(treecat_); *it; ++it) {
+        if (!tree::hasTag(*it) || !tree::isKeyNode(*it) || tree::tagId(*it) != keyId) continue;
+        treecat_->setCurrentItem(*it);
+        treecat_->scrollToItem(*it);
+        openSelectedKeyFile();
+        return true;
+    }
+    return false;
 }
 
 int TreePanel::nodeDepth(const QTreeWidgetItem* node) { return tree::depth(node); }

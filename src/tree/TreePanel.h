@@ -37,6 +37,9 @@ public:
     void waitForPass();
 
     QTreeWidgetItem* findFolderNode(const QString& id) const;
+    // Selects the key file's node, showing it, and opens it as a double
+    // click does; false when the tree holds no such key file.
+    bool openKeyFile(const QString& keyId);
     static int nodeDepth(const QTreeWidgetItem* node);
 
     QTreeWidget* treecat() const;
@@ -49,6 +52,8 @@ signals:
     void newEntryRequested();
     // "Favourites": every favourite of the account, listed as search results.
     void favouritesRequested();
+    // "Password health": the report on every credential of the account.
+    void healthReportRequested();
 
 private:
     void connectMenu();

@@ -8,7 +8,7 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only.
+#   keyboard_only, health_report.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
@@ -16,7 +16,8 @@ program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
-                                          clipboard_cleared backup_restore_old_password keyboard_only)
+                                          clipboard_cleared backup_restore_old_password keyboard_only
+                                          health_report)
 
 for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -151,7 +152,7 @@ create_profile() {  # user password [accounts already stored]
   click_in "$profile" 150 16; type_in "$1"
   click_in "$profile" 150 55; type_in "$2"
   click_in "$profile" 150 80; type_in "$2"
-  click_in "$profile" 204 118  # Create
+  click_in "$profile" 204 168  # Create, below the password's strength
   window '^Korvane Keyfold ' >/dev/null || fail "the main window did not appear after creating the profile"
   expect_sql "SELECT count(*) FROM users" $((before + 1)) "profile created"
 }
@@ -304,7 +305,7 @@ change_password() {  # current new
   click_in "$account" 174 118; type_in "$1"
   click_in "$account" 174 157; type_in "$2"
   click_in "$account" 174 182; type_in "$2"
-  click_in "$account" 219 224   # OK
+  click_in "$account" 219 274   # OK, below the new password's strength
   window '^Change password process$' >/dev/null || fail "the password-change progress did not appear"
   # About 6.5 s of pauses by design, longer under the sanitizers.
   local box
@@ -614,6 +615,65 @@ scenario_backup_restore_old_password() {
   click_in "$login" 150 57; xdotool key ctrl+a; type_in bravo-pass; xdotool key Return
   answer_box Error Return
   step "sign in with the password A"; sign_in "e2e user" alpha-pass
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# The password-health report, seen through its export: a reused and a weak
+# password are listed; "Edit entry" from the report gives the weak one a
+# strong password, and its row leaves the report.
+export_report() {  # file
+  local health
+  health=$(window '^Password health$') || fail "the report is not shown"
+  xdotool windowactivate --sync "$health"
+  click_in "$health" 68 340   # Export report...
+  file_dialog "Save As" "$1"
+  [ -s "$1" ] || fail "no report was written to $1"
+  [ "$(stat -c %a "$1")" = 600 ] || fail "the report $1 is readable by others"
+}
+
+scenario_health_report() {
+  local main health csv="$work/$scenario/report.csv" after="$work/$scenario/after.csv" before
+  start_program
+  step "a profile, a key file and three credentials: one weak, two sharing a password"
+  create_profile "e2e user" "e2e-pass"
+  create_root_key_file Web
+  open_key_file 1
+  add_credential "shop" shopper https://shop.example password1234
+  add_credential "mail" mailer https://mail.example 'Qz7!mK2#vL9@wN5$'
+  add_credential "forum" poster https://forum.example 'Qz7!mK2#vL9@wN5$'
+  expect_sql "SELECT count(*) FROM data" 3 "three credentials"
+  step "Ctrl+H opens the report"
+  main=$(main_window)
+  xdotool key ctrl+h
+  health=$(window '^Password health$') || fail "Ctrl+H did not open the report"
+  sleep 1
+  export_report "$csv"
+  grep -q '^"Web","shopper","https://shop.example","weak (3 bits)"' "$csv" || fail "the weak password is not in the report: $(cat "$csv")"
+  [ "$(grep -c 'reused 2' "$csv")" -eq 2 ] || fail "the reused password is not in the report twice: $(cat "$csv")"
+  grep -q 'password1234\|Qz7!' "$csv" && fail "the report holds a password"
+  step "Edit entry from the report on its first row, the weak one"
+  before=$(sql "SELECT password FROM data WHERE data_id='0'")
+  xdotool windowactivate --sync "$health"
+  xdotool key ctrl+e
+  local edit
+  edit=$(window '^Edit Credentials$') || fail "Edit entry did not open the credential dialog"
+  xdotool windowactivate --sync "$edit"
+  click_in "$edit" 150 280   # the password field
+  xdotool key ctrl+a; type_in 'Rb7^gT1!wS4&-Pn8'
+  click_in "$edit" 268 365   # Apply
+  gone '^Edit Credentials$' || fail "the credential dialog stayed after Apply"
+  [ "$(sql "SELECT password FROM data WHERE data_id='0'")" != "$before" ] || fail "the edit did not reach kfd.db"
+  step "the weak row has left the report"
+  export_report "$after"
+  grep -q 'shopper' "$after" && fail "the edited credential is still in the report: $(cat "$after")"
+  [ "$(grep -c 'reused 2' "$after")" -eq 2 ] || fail "the reused rows left the report too: $(cat "$after")"
+  step "log off closes the report"
+  main=$(main_window)
+  close_to_tray
+  gone '^Password health$' || fail "the report stayed open after the session ended"
+  restore_from_tray '^Login - Korvane Keyfold$'
+  sign_in "e2e user" "e2e-pass"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }

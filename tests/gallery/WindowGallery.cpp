@@ -15,6 +15,7 @@
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "tree/FolderDialog.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
@@ -87,6 +88,28 @@ void shootAndHide(QWidget* window) {
     window->hide();
 }
 
+// A key file of credentials the password-health report finds fault with.
+void seedProblems(const QString& user) {
+    const QString shop = *store::addKey(user, QStringLiteral("-1"), QStringLiteral("Shopping"));
+    const store::EntryFields entries[] = {
+        {QStringLiteral("ann.lee"), QStringLiteral("s3cret-Pass"), QStringLiteral("https://shop.example.org"), {}},
+        {QStringLiteral("ann"), QStringLiteral("password1234"), QStringLiteral("http://deals.example.org"), {}},
+        {QStringLiteral("annlee"), QStringLiteral("Summer2024"), QStringLiteral("https://books.example.org"), {}},
+        {QStringLiteral("annlee"), QStringLiteral("k8#Qw2!zR4pL-x"), QStringLiteral("https://books.example.org"), {}},
+    };
+    for (const store::EntryFields& entry : entries) store::addEntry(user, shop, entry);
+}
+
+// The new-profile window with a password typed: its strength line and the
+// sentence on what the account's digest covers.
+void shootNewProfileWithPassword(QWidget* window) {
+    window->show();
+    child<QLineEdit>(window, QStringLiteral("edtuser"))->setText(QStringLiteral("ann"));
+    for (const char* name : {"edtpwd1", "edtpwd2"})
+        child<QLineEdit>(window, QString::fromLatin1(name))->setText(QStringLiteral("correct horse battery"));
+    shootAndHide(window);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -102,7 +125,7 @@ int main(int argc, char* argv[]) {
     AppFixture fixture;
     Forms& f = forms();
     shootAndHide(f.login);
-    shootAndHide(f.newProfile);
+    shootNewProfileWithPassword(f.newProfile);
     fixture.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
     seedVault(QStringLiteral("ann"));
     f.main->loadTree();
@@ -111,6 +134,12 @@ int main(int argc, char* argv[]) {
     for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
                                                            f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
         shootAndHide(window);
+
+    seedProblems(QStringLiteral("ann"));
+    f.main->loadTree();
+    f.health->showReport(f.main);
+    waitUntil([&f] { return !f.health->building(); }, 60000);
+    shootAndHide(f.health);
 
     ui::BusyWindow busy(QStringLiteral("Opening the key file..."));
     shootAndHide(&busy);
