@@ -9,14 +9,15 @@ namespace core {
 namespace {
 
 // zxcvbn's own score boundaries, in guesses: below 10^3 + 5 is 0, below
-// 10^6 + 5 is 1, below 10^8 + 5 is 2, below 10^10 + 5 is 3, else 4.
+// 10^6 + 5 is 1, below 10^8 + 5 is 2, below 10^10 + 5 is 3, else 4. Compared
+// as bits, the figure zxcvbn gives.
 int scoreOfBits(double bits) {
-    const double guesses = std::exp2(bits);
-    if (guesses < 1e3 + 5) return 0;
-    if (guesses < 1e6 + 5) return 1;
-    if (guesses < 1e8 + 5) return 2;
-    if (guesses < 1e10 + 5) return 3;
-    return 4;
+    static const double boundaries[] = {std::log2(1e3 + 5), std::log2(1e6 + 5), std::log2(1e8 + 5),
+                                        std::log2(1e10 + 5)};
+    int score = 0;
+    for (double boundary : boundaries)
+        if (bits >= boundary) ++score;
+    return score;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/PasswordHealth.h"
 #include "store/AccountCredentials.h"
 #include "store/Digest.h"
+#include "store/Schema.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
 
@@ -89,6 +90,7 @@ private slots:
     // never handed to the report, and a store read gives the digest.
     void sameAsAccountFoundFromTheStoredDigestAlone() {
         const auto database = store::test::startStoreTest();
+        store::ensureDatabase();
         store::test::addUser(database->path(), QStringLiteral("kim"));  // password "kim"
         PasswordHealth health(store::storedPasswordHash(QStringLiteral("kim")));
         health.load({entry("0", "web", QStringLiteral("kim"), "https://w.example"),

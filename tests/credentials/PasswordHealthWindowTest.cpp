@@ -2,6 +2,8 @@
 
 #include "credentials/CredentialDialog.h"
 #include "credentials/PasswordHealthWindow.h"
+#include "store/AccountCredentials.h"
+#include "store/Session.h"
 #include "support/core/FileModes.h"
 #include "support/core/TestRegistry.h"
 #include "tree/TreePanel.h"
@@ -13,6 +15,7 @@
 #include <QTreeView>
 
 using credentials::PasswordHealthWindow;
+using credentials::rowDataId;
 
 // The "Password health" window over a signed-in account: opening it, its
 // rows following the credentials changed through the program, the way from
