@@ -8,6 +8,7 @@
 #include "store/DatabasePath.h"
 #include "store/Digest.h"
 #include "store/Session.h"
+#include "store/Schema.h"
 #include "store/StoreOps.h"
 
 #include <QTemporaryDir>
