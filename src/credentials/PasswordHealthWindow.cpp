@@ -88,7 +88,10 @@ void PasswordHealthWindow::buildList() {
     list_->setColumnWidth(PasswordHealthModel::KeyFileColumn, 130);
     list_->setColumnWidth(PasswordHealthModel::UserColumn, 120);
     list_->setColumnWidth(PasswordHealthModel::AddressColumn, 140);
-    list_->setColumnWidth(PasswordHealthModel::SeverityColumn, 60);
+    // Its heading and the sort arrow, measured from the header alone: the
+    // numbers below are narrower, and measuring rows would cost every row.
+    list_->setColumnWidth(PasswordHealthModel::SeverityColumn,
+                          list_->header()->sectionSizeHint(PasswordHealthModel::SeverityColumn));
     column->addWidget(list_, 1);
     // Enter and a double click both activate a row.
     ui::connectGuarded(list_, &QAbstractItemView::activated, this,
