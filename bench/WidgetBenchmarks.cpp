@@ -4,10 +4,11 @@
 #include "Floors.h"
 #include "Pairs.h"
 
-#include "app/Forms.h"
-#include "app/MainWindow.h"
+#include "credentials/CredentialPanel.h"
+#include "tree/TreePanel.h"
 
 #include <QPixmap>
+#include <QWidget>
 
 namespace bench {
 
@@ -26,7 +27,8 @@ void registerWidgetBenchmarks() {
         "tree load: whole",
         [](benchmark::State& state, int n) {
             dataset(n);
-            for (auto _ : state) forms().main->loadTree();
+            TreePanel tree;
+            for (auto _ : state) tree.loadTree();
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
@@ -40,8 +42,10 @@ void registerWidgetBenchmarks() {
         "credential list: whole",
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
-            forms().main->setCurrentParentId(d.listedKeyId);
-            for (auto _ : state) forms().main->listKeyFile(d.listedKeyId);
+            QWidget window;
+            CredentialPanel list(&window);
+            list.setCurrentKeyId(d.listedKeyId);
+            for (auto _ : state) list.listKeyFile(d.listedKeyId);
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);

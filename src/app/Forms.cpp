@@ -23,11 +23,12 @@
 #include "store/Session.h"
 #include "store/StoreOps.h"
 #include "tree/FolderDialog.h"
-#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
 #include "ui/Process.h"
+
+#include <QPointer>
 
 
 namespace {
@@ -40,7 +41,7 @@ void showOver(ui::Form* window, const QWidget* owner) {
 
 // The sign-in window, the new profile and the account window lead into and
 // out of sessions; the main window holds them.
-void wireSessionDoors(Forms& f) {
+void wireSessionDoors(const Forms::Windows& f) {
     MainWindow* main = f.main;
     main->setSignInWindow(f.login);
     main->setKeepSessionAlive(f.login->keepSessionAlive());
@@ -71,7 +72,7 @@ void wireSessionDoors(Forms& f) {
     });
 }
 
-void wireAccount(Forms& f) {
+void wireAccount(const Forms::Windows& f) {
     MainWindow* main = f.main;
     QObject::connect(main, &MainWindow::accountRequested, f.account, [f] { showOver(f.account, f.main); });
     QObject::connect(main, &MainWindow::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
@@ -102,9 +103,8 @@ void wireAccount(Forms& f) {
     });
 }
 
-void wireDialogs(Forms& f) {
-    f.main->treePanel()->setFolderDialog(f.addFolder);
-    f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+void wireDialogs(const Forms::Windows& f) {
+    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, [] { return app::backUpBeforeVaultChange(); }});
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
     QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
@@ -112,47 +112,19 @@ void wireDialogs(Forms& f) {
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); });
     });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); },
                             [&chooser] { return chooser.choose(store::listBackups()); });
     });
-    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
-}
-
-// The report opens a row's key file in the main window with the credential
-// selected, and edits it there; whatever the list's commands store reaches
-// the report's rows.
-void wireHealthReport(Forms& f) {
-    using credentials::PasswordHealthWindow;
-    MainWindow* main = f.main;
-    PasswordHealthWindow* health = f.health;
-    const QTreeWidget* tree = main->treePanel()->treecat();
-    health->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
-    ui::connectGuarded(main->treePanel(), &TreePanel::healthReportRequested, health,
-                       [f] { f.health->showReport(f.main); });
-    QObject::connect(main->credentialPanel(), &CredentialPanel::credentialsChanged, health,
-                     [health](const QStringList& ids) { ui::guarded([&] { health->credentialsChanged(ids); }); });
-    QObject::connect(main->treePanel(), &TreePanel::keyFilesRemoved, health,
-                     [health](const QStringList& ids) { ui::guarded([&] { health->keyFilesRemoved(ids); }); });
-    QObject::connect(health, &PasswordHealthWindow::openRequested, main,
-                     [main](const QString& keyId, const QString& dataId) {
-                         ui::guarded([&] { main->showCredential(keyId, dataId); });
-                     });
-    QObject::connect(health, &PasswordHealthWindow::editRequested, main,
-                     [main](const QString& keyId, const QString& dataId) {
-                         ui::guarded([&] {
-                             if (main->showCredential(keyId, dataId)) main->credentialPanel()->editEntry();
-                         });
-                     });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed
 // is dropped, and a secret on screen leaves it.
-void wireSessionEnd(Forms& f) {
+void wireSessionEnd(const Forms::Windows& f) {
     const auto onEnding = [](QObject* context, std::function<void()> letGo) {
         QObject::connect(&store::Session::instance(), &store::Session::ending, context, std::move(letGo));
     };
@@ -173,27 +145,18 @@ void wireSessionEnd(Forms& f) {
 // The process waits for a running write-back pass or password change before
 // it ends: either may be in the middle of a transaction. The main window's
 // place is kept for the next run, also when the program ends while it shows.
-void registerShutdownSteps() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ui::addShutdownStep([] {
-        if (MainWindow* main = forms().main) {
-            main->waitForWorkers();
-            main->savePlacement();
-        }
+void addShutdownSteps(MainWindow* mainWindow) {
+    ui::addShutdownStep([main = QPointer<MainWindow>(mainWindow)] {
+        if (!main) return;
+        main->waitForWorkers();
+        main->savePlacement();
     });
 }
 
 }  // namespace
 
-Forms& forms() {
-    static Forms instance;
-    return instance;
-}
-
-void createForms() {
-    Forms& f = forms();
+Forms::Forms() {
+    Windows& f = windows_;
     f.login = new SignInWindow;
     f.main = new MainWindow;
     f.settings = new SettingsWindow;
@@ -211,15 +174,16 @@ void createForms() {
     wireSessionDoors(f);
     wireAccount(f);
     wireDialogs(f);
-    wireHealthReport(f);
+    f.main->connectHealthReport(f.health);
     wireSessionEnd(f);
-    registerShutdownSteps();
+    addShutdownSteps(f.main);
     auto* guards = new app::VaultGuards(f.main);
+    guards->holdLocksDuring(f.changePwd);
     QObject::connect(f.settings, &SettingsWindow::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
-void destroyForms() {
-    Forms& f = forms();
+Forms::~Forms() {
+    Windows& f = windows_;
     delete f.health;
     delete f.changePwd;
     delete f.about;
@@ -234,5 +198,9 @@ void destroyForms() {
     delete f.settings;
     delete f.main;
     delete f.login;
-    f = Forms{};
+}
+
+void Forms::showSignIn() {
+    windows_.login->centreOver(nullptr);
+    windows_.login->show();
 }

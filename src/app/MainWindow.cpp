@@ -3,8 +3,10 @@
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
 #include "credentials/CredentialPanel.h"
+#include "credentials/CsvExportCommand.h"
+#include "credentials/CsvImportCommand.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Session.h"
-#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -101,15 +103,16 @@ void MainWindow::buildWorkArea() {
     treeListSplitter_->setHandleWidth(4);
     treeListSplitter_->setChildrenCollapsible(false);
 
-    treePanel_ = new TreePanel(this);
-    tree_ = treePanel_->treecat();
-    treeListSplitter_->addWidget(tree_);
+    treePanel_ = new TreePanel;
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
+    treeListSplitter_->addWidget(treePanel_);
 
     safePicture_ = new QLabel;
     safePicture_->setObjectName(QStringLiteral("imgsafe"));
     safePicture_->setAlignment(Qt::AlignCenter);
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
+    credentialPanel_->setObjectName(QStringLiteral("credentialPanel"));
     list_ = credentialPanel_->lstpwd();
 
     // The search field above the list, over the whole account; the safe and
@@ -132,19 +135,20 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
-                                   aboutButton_, logOffButton_,                  accountButton_};
+    const QList<QWidget*> order = {treePanel_->focusProxy(), credentialPanel_->searchField(), list_,
+                                   updatesButton_,           aboutButton_,                    logOffButton_,
+                                   accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::connectPanels() {
     connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
-        setCurrentParentId(keyId);
-        listKeyFile(keyId);
+        credentialPanel_->setCurrentKeyId(keyId);
+        credentialPanel_->listKeyFile(keyId);
         showList();
     });
     connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
-        if (keyIds.contains(getCurrentParentId())) showSafe();
+        if (keyIds.contains(credentialPanel_->currentKeyId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
     connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
@@ -152,8 +156,7 @@ void MainWindow::connectPanels() {
 }
 
 void MainWindow::connectSearch() {
-    const QTreeWidget* tree = tree_;
-    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
+    credentialPanel_->setKeyFilePaths([tree = treePanel_] { return tree->keyFilePaths(); });
     connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
         if (shown)
             showList();
@@ -215,20 +218,12 @@ void MainWindow::overrideTrayAvailability(std::optional<bool> available) { trayO
 
 // ---- session ---------------------------------------------------------------
 
-QString MainWindow::getCypKey() const { return store::Session::instance().key(); }
-QString MainWindow::getUserName() const { return store::Session::instance().userName(); }
-bool MainWindow::sessionOpen() const { return store::Session::instance().isOpen(); }
-void MainWindow::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
-QString MainWindow::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
-
 void MainWindow::openSession(const QString& userName, const QString& key) {
     // Ends the session on screen first: a visible window would not show
     // again, and its tree would be written back under the new account.
     store::Session::instance().open(userName, key);
     show();
 }
-
-void MainWindow::endSession() { store::Session::instance().end(); }
 
 void MainWindow::waitForWorkers() {
     // The write-back pass reads the tree, the user name and the key; the
@@ -247,11 +242,60 @@ void MainWindow::letGoOfSession() {
 
 // ---- panels ----------------------------------------------------------------
 
-void MainWindow::loadTree() { treePanel_->loadTree(); }
-void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
+void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
+    treePanel_->setFolderDialog(dialogs.folder);
+    credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
+    credentialPanel_->setBeforeImport(dialogs.beforeImport);
+    connectCsvExchange(dialogs.beforeImport);
+}
+
+// CSV files of other password managers in, and out again: from the list
+// menu and from the tree menu, which also works with no key file open.
+void MainWindow::connectCsvExchange(const std::function<bool()>& backUp) {
+    TreePanel* tree = treePanel_;
+    CredentialPanel* list = credentialPanel_;
+    auto* import = new CsvImportCommand(this, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
+                                               backUp, [tree, list] {
+                                                   tree->loadTree();
+                                                   list->reloadFromStore();
+                                               }});
+    ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    // The export reads the stored tree: a rename still being written back
+    // must be in it.
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, this, [tree] {
+        tree->waitForPass();
+        credentials::exportCsv({});
+    });
+    connect(tree, &TreePanel::exportFolderToCsvRequested, this, [tree](const QString& folderId) {
+        ui::guarded([tree, &folderId] {
+            tree->waitForPass();
+            credentials::exportCsv({false, false, folderId});
+        });
+    });
+}
+
+void MainWindow::connectHealthReport(credentials::PasswordHealthWindow* report) {
+    using credentials::PasswordHealthWindow;
+    TreePanel* tree = treePanel_;
+    report->setKeyFilePaths([tree] { return tree->keyFilePaths(); });
+    ui::connectGuarded(tree, &TreePanel::healthReportRequested, report, [this, report] { report->showReport(this); });
+    connect(credentialPanel_, &CredentialPanel::credentialsChanged, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->credentialsChanged(ids); }); });
+    connect(tree, &TreePanel::keyFilesRemoved, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->keyFilesRemoved(ids); }); });
+    connect(report, &PasswordHealthWindow::openRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] { showCredential(keyId, dataId); });
+    });
+    connect(report, &PasswordHealthWindow::editRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] {
+            if (showCredential(keyId, dataId)) credentialPanel_->editEntry();
+        });
+    });
+}
 
 bool MainWindow::showCredential(const QString& keyId, const QString& dataId) {
-    if (!sessionOpen()) return false;
+    if (!store::Session::instance().isOpen()) return false;
     restoreApplication();
     if (!treePanel_->openKeyFile(keyId) || !credentialPanel_->selectCredential(dataId)) return false;
     list_->setFocus(Qt::OtherFocusReason);
@@ -279,8 +323,8 @@ void MainWindow::onShown() {
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
     restorePanes();
-    loadTree();
-    tree_->setFocus();
+    treePanel_->loadTree();
+    treePanel_->setFocus();
 }
 
 void MainWindow::onResized() {
@@ -345,7 +389,7 @@ void MainWindow::onHidden() {
     rememberPlacement();
     savePlacement();
     if (keepSession_) return;
-    endSession();
+    store::Session::instance().end();
 }
 
 bool MainWindow::canClose() {
@@ -378,7 +422,7 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 // ---- tray ------------------------------------------------------------------
 
 void MainWindow::restoreApplication() {
-    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    QWidget* target = store::Session::instance().isOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
     if (!target) return;
     target->show();
     target->raise();
@@ -397,7 +441,7 @@ void MainWindow::confirmClose() {
 void MainWindow::confirmLogOff() {
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Logoff"),
-        QStringLiteral("This action will disconnect the user : ") + getUserName() +
+        QStringLiteral("This action will disconnect the user : ") + store::Session::instance().userName() +
             QStringLiteral(" from the database, are you sure ?"),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer == ui::Answer::No) return;
@@ -405,7 +449,7 @@ void MainWindow::confirmLogOff() {
 }
 
 void MainWindow::logOff() {
-    endSession();
+    store::Session::instance().end();
     hideToTray();
 }
 

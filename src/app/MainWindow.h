@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -14,12 +15,28 @@ class QStackedLayout;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CredentialDialog;
 class CredentialPanel;
+class DescriptionEditor;
+class DescriptionViewer;
+class FolderDialog;
 class TreePanel;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 namespace ui {
 class BottomPanel;
 class FlatButton;
 }  // namespace ui
+
+struct PanelDialogs {
+    FolderDialog* folder = nullptr;
+    CredentialDialog* credential = nullptr;
+    DescriptionEditor* descriptionEditor = nullptr;
+    DescriptionViewer* descriptionViewer = nullptr;
+    // Asked before an exchange file is imported; false stops the import.
+    std::function<bool()> beforeImport;
+};
 
 // The working window of a signed-in account: the tree, the credential list,
 // the bottom bar, the notification-area icon and the session itself.
@@ -31,20 +48,9 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The session. The key and the user name live in the store's session
-    // holder, which the cipher reads on any thread.
-    QString getCypKey() const;
-    QString getUserName() const;
-    void setCurrentParentId(const QString& id);
-    QString getCurrentParentId() const;
-    bool sessionOpen() const;
-
     // Opens the session of a checked account and shows it, ending the one
     // open before.
     void openSession(const QString& userName, const QString& key);
-    // Ends the session: every window bound to it lets go, running workers
-    // are waited for, the key is wiped.
-    void endSession();
     // What "Logoff" does once confirmed: ends the session and hides the
     // window into the tray (or shows the sign-in window where none exists).
     void logOff();
@@ -57,9 +63,9 @@ public:
     // Where the person signs in again.
     void setSignInWindow(QWidget* window) { signInWindow_ = window; }
 
-    // Tree and list, implemented by their panels.
-    void loadTree();
-    void listKeyFile(const QString& keyId);
+    // What the panels open: the tree its folder dialog, the list its
+    // credential and description dialogs, and the check before an import.
+    void setPanelDialogs(const PanelDialogs& dialogs);
 
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
@@ -82,13 +88,9 @@ public:
     // The tray must not offer to quit or to log off while a password change runs.
     void offerCloseAndLogOff(bool offered);
 
-    TreePanel* treePanel() const { return treePanel_; }
-    CredentialPanel* credentialPanel() const { return credentialPanel_; }
-
-    // Opens the key file in the tree and selects the credential's row in the
-    // list, bringing the window to the front; false when the key file is
-    // not in the tree or the row is not listed.
-    bool showCredential(const QString& keyId, const QString& dataId);
+    // The password-health report opens from the tree, follows what the
+    // list stores and removes, and shows or edits a row's credential here.
+    void connectHealthReport(credentials::PasswordHealthWindow* report);
 
     // Shows the safe picture in place of the credential list.
     void showSafe();
@@ -117,6 +119,11 @@ private:
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
+    void connectCsvExchange(const std::function<bool()>& backUp);
+    // Opens the key file in the tree and selects the credential's row in the
+    // list, bringing the window to the front; false when the key file is
+    // not in the tree or the row is not listed.
+    bool showCredential(const QString& keyId, const QString& dataId);
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
@@ -129,7 +136,6 @@ private:
     ui::FlatButton* accountButton_ = nullptr;
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
     QLabel* safePicture_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;

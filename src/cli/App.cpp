@@ -76,7 +76,7 @@ ExitCode runCommand(const Invocation& invocation, const std::function<QString()>
     // holds the lock only once signed in: a prompt left open must not keep
     // the window program from starting.
     std::optional<store::DatabaseLock> lock;
-    if (writes(invocation.command)) {
+    if (writes(invocation)) {
         lock.emplace(file);
         takeWriteLock(*lock, file);
         lock->unlock();
@@ -94,6 +94,8 @@ ExitCode runCommand(const Invocation& invocation, const std::function<QString()>
     case Command::Import: importCommand(vault, invocation); break;
     case Command::Add: addCommand(vault, invocation); break;
     case Command::Report: return reportCommand(vault, invocation);
+    case Command::ImportCsv: importCsvCommand(vault, invocation); break;
+    case Command::ExportCsv: exportCsvCommand(vault, invocation); break;
     case Command::Help:
     case Command::Version: break;
     }

@@ -62,6 +62,9 @@ void CredentialPanel::buildMenu() {
                                 &P::deleteSelectedRows);
     addSeparator(menu_, "N12");
 
+    items_.importCsv = menu_->addAction(ui::img16Icon(ui::img::Import), QStringLiteral("Import from another password manager…"));
+    items_.importCsv->setObjectName(QStringLiteral("Importfromanotherpasswordmanager1"));
+    connect(items_.importCsv, &QAction::triggered, this, &CredentialPanel::passwordManagerImportRequested);
     items_.importFile = addItem(menu_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
                                 &P::importExchangeFile);
     items_.exportFile = addItem(menu_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,

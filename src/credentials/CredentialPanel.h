@@ -92,7 +92,16 @@ public:
     // false when it is not listed.
     bool selectCredential(const QString& dataId);
 
+    // The key file whose rows were listed last, unless it has gone; empty
+    // when none is.
+    QString listedKeyId() const { return keyFileListed_ ? keyId_ : QString(); }
+    // The store gained rows behind the list's back: the open key file is
+    // listed again and the search reads the account anew.
+    void reloadFromStore();
+
 signals:
+    // "Import from another password manager" in the list menu.
+    void passwordManagerImportRequested();
     void balloonRequested(const QString& title, const QString& text);
     // The list is to be shown (a key file or results) or give way to the safe.
     void listShown(bool shown);
@@ -110,6 +119,7 @@ private:
         QAction* unflagFavourite = nullptr;
         QAction* editSubmenu = nullptr;
         QAction* deleteRows = nullptr;
+        QAction* importCsv = nullptr;
         QAction* importFile = nullptr;
         QAction* exportFile = nullptr;
         QAction* editEntry = nullptr;

@@ -135,6 +135,14 @@ void CredentialPanel::forgetKeyFiles(const QStringList& keyIds) {
     if (showingResults()) refreshResults();
 }
 
+void CredentialPanel::reloadFromStore() {
+    if (index_) index_->wipe();
+    if (showingResults())
+        refreshResults();
+    else if (keyFileListed_)
+        listKeyFile(keyId_);
+}
+
 QString CredentialPanel::targetKeyId() const {
     if (!showingResults()) return keyId_;
     const QTreeWidgetItem* row = selectedRow();

@@ -41,6 +41,9 @@ signals:
     void collapseAllRequested();
     void favouritesRequested();
     void healthReportRequested();
+    void passwordManagerImportRequested();
+    void exportAllRequested();
+    void exportFolderRequested();
 
 private:
     QAction* addCommand(const char* objectName, const char* caption, int picture, void (TreeMenu::*request)());
@@ -61,4 +64,5 @@ private:
     QAction* deleteKeyFileAction_ = nullptr;
     QAction* favouritesAction_ = nullptr;
     QAction* healthAction_ = nullptr;
+    QAction* exportFolderAction_ = nullptr;
 };

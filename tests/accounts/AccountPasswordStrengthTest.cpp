@@ -1,9 +1,8 @@
-#include "accounts/AccountWindow.h"
+#include "AccountFixture.h"
+
 #include "accounts/NewProfileWindow.h"
-#include "app/MainWindow.h"
 #include "core/PasswordStrength.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/StrengthBar.h"
 
@@ -17,7 +16,8 @@
 // how many characters that is.
 class AccountPasswordStrengthTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<AccountFixture> f;
+    std::unique_ptr<NewProfileWindow> newProfile;
 
     struct Line {
         QString text, sentence;
@@ -31,22 +31,25 @@ class AccountPasswordStrengthTest : public QObject {
 
     // Each window with its new-password field.
     QList<std::pair<QWidget*, QLineEdit*>> windows() {
-        forms().newProfile->show();
+        newProfile->show();
         QList<std::pair<QWidget*, QLineEdit*>> found{
-            {forms().newProfile, child<QLineEdit>(forms().newProfile, QStringLiteral("edtpwd1"))}};
-        forms().newProfile->hide();
-        app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
-        forms().account->show();
-        found.append({forms().account, child<QLineEdit>(forms().account, QStringLiteral("edtpwd1"))});
+            {newProfile.get(), child<QLineEdit>(newProfile.get(), QStringLiteral("edtpwd1"))}};
+        newProfile->hide();
+        AccountWindow* account = f->openAccountWindow();
+        found.append({account, child<QLineEdit>(account, QStringLiteral("edtpwd1"))});
         return found;
     }
 
 private slots:
-    void init() { app = std::make_unique<AppFixture>(); }
+    void init() {
+        f = std::make_unique<AccountFixture>(QStringLiteral("alice"), QStringLiteral("pw"));
+        newProfile = std::make_unique<NewProfileWindow>();
+    }
     void cleanup() {
-        forms().account->hide();
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
+        f->accountWindow.hide();
+        QVERIFY(WindowTestScope::answersUsedUp());
+        newProfile.reset();
+        f.reset();
     }
 
     void sentenceForEightAndNineCharacters() {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
 #include "store/BulkOps.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/CredentialMenu.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 
@@ -38,16 +36,16 @@ public:
 
     CredentialFixture() {
         app.createProfile(user, QStringLiteral("pw"));
-        main = forms().main;
-        panel = main->credentialPanel();
-        list = panel->lstpwd();
+        main = app.mainWindow();
+        panel = child<CredentialPanel>(main, QStringLiteral("credentialPanel"));
+        list = child<QTreeWidget>(main, QStringLiteral("lstpwd"));
         store::insertKey(user, keyId, QStringLiteral("-1"), QStringLiteral("Mail"));
         open(keyId);
     }
 
     void open(const QString& id) {
-        main->setCurrentParentId(id);
-        main->listKeyFile(id);
+        panel->setCurrentKeyId(id);
+        panel->listKeyFile(id);
         main->showList();
     }
 
@@ -72,8 +70,8 @@ public:
     }
 
     // The list menu, and one of its items (in a submenu too) by name.
-    QMenu* menu() const { return credentialMenu(); }
-    QAction* action(const char* name) const { return credentialMenuItem(QString::fromLatin1(name)); }
+    QMenu* menu() const { return child<QMenu>(list, QStringLiteral("poplst")); }
+    QAction* action(const char* name) const { return child<QAction>(menu(), QString::fromLatin1(name)); }
 
     // Opens the list menu as a right click would, then closes it again.
     void openMenu() {

@@ -54,7 +54,7 @@ class PasswordHealthWindowTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        health = forms().health;
+        health = f->app.window<PasswordHealthWindow>(QStringLiteral("TFrmPasswordHealth"));
         store::insertKey(f->user, bankKey, QStringLiteral("-1"), QStringLiteral("Bank"));
         weakId = f->storeEntry(QStringLiteral("weak"), QStringLiteral("password1234"), QStringLiteral("https://w.example"));
         reusedId = f->storeEntry(QStringLiteral("twin1"), QStringLiteral("Qz7!mK2#vL9@wN5$"), QStringLiteral("https://t.example"));
@@ -63,11 +63,13 @@ private slots:
         strongId = f->storeEntry(QStringLiteral("fine"), QStringLiteral("Xk8#vR2!pQ7z-Lm4"), QStringLiteral("https://f.example"));
         bankId = store::addEntry(f->user, bankKey,
                                  {QStringLiteral("saver"), QStringLiteral("Ld6@nQ3!tF8#zC5&"), QStringLiteral("http://bank.example"), {}});
-        f->main->loadTree();
+        // The tree shows the key file stored after signing in once the
+        // account signs in again.
+        f->app.signInAgain(f->user, QStringLiteral("pw"));
         f->open(f->keyId);
     }
     void cleanup() {
-        forms().addPwd->cancel();
+        f->app.credentialDialog()->cancel();
         QVERIFY(AppFixture::answersUsedUp());
         f.reset();
     }
@@ -100,8 +102,8 @@ private slots:
         QVERIFY(openReport());
         selectRowOf(QStringLiteral("twin1"));
         child<QAbstractButton>(health, QStringLiteral("spedit"))->click();
-        CredentialDialogControls dialog{forms().addPwd};
-        QVERIFY(forms().addPwd->isVisible());
+        CredentialDialogControls dialog{f->app.credentialDialog()};
+        QVERIFY(f->app.credentialDialog()->isVisible());
         QVERIFY(!health->isEnabled());  // with the main window, while the dialog is up
         QCOMPARE(dialog.user()->text(), QStringLiteral("twin1"));
         dialog.password()->setText(QStringLiteral("Hc2*uY6#qE9!-Wb3"));
@@ -114,11 +116,11 @@ private slots:
     // Changes through the list's own commands reach the report too.
     void rowsUpdateAfterListCommands() {
         QVERIFY(openReport());
-        f->main->showCredential(f->keyId, weakId);
+        QVERIFY(f->panel->selectCredential(weakId));
         ui::testing::queuePromptReply(QStringLiteral("Rb7^gT1!wS4&-Pn8"));
         f->action("Password2")->trigger();
         QVERIFY(!listed().contains(QStringLiteral("weak: weak (3 bits)")));
-        f->main->showCredential(f->keyId, otherReusedId);
+        QVERIFY(f->panel->selectCredential(otherReusedId));
         ui::testing::queueAnswer(ui::Answer::Yes);
         f->action("Deleteselectedlines1")->trigger();
         QCOMPARE(listed(), QStringList{QStringLiteral("saver: not https")});
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(openReport());
         selectRowOf(QStringLiteral("saver"));
         emit rows()->activated(rows()->currentIndex());
-        QCOMPARE(f->main->getCurrentParentId(), bankKey);
+        QCOMPARE(f->panel->listedKeyId(), bankKey);
         QCOMPARE(rowDataId(f->panel->selectedRow()), bankId);
         QCOMPARE(f->panel->selectedRows().size(), 1);
 
@@ -138,7 +140,7 @@ private slots:
         health->activateWindow();
         rows()->setFocus();
         QTest::keyClick(rows(), Qt::Key_Return);
-        QCOMPARE(f->main->getCurrentParentId(), f->keyId);
+        QCOMPARE(f->panel->listedKeyId(), f->keyId);
         QCOMPARE(rowDataId(f->panel->selectedRow()), weakId);
     }
 
