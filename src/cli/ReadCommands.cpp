@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Vault.h"
+#include "core/SearchRule.h"
 #include "store/AccountCredentials.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
@@ -106,16 +107,14 @@ void searchCommand(const Vault& vault, const Invocation& invocation) {
     // One pass over the account's credentials, not one query per key file.
     const QHash<QString, std::vector<store::Credential>> byKeyFile = store::readAccountCredentialsByKeyFile(vault.userName());
     const VaultTree& tree = vault.tree();
+    // The window's search field finds by the same rule.
+    const core::SearchRule rule(text);
     QJsonArray hits;
     for (int keyFile : tree.keyFiles()) {
         const auto entries = byKeyFile.constFind(tree.node(keyFile).id);
         if (entries == byKeyFile.constEnd()) continue;
-        const bool keyFileMatches = tree.node(keyFile).label.contains(text, Qt::CaseInsensitive);
         for (const store::Credential& entry : *entries) {
-            if (!keyFileMatches && !entry.user.contains(text, Qt::CaseInsensitive) &&
-                !entry.url.contains(text, Qt::CaseInsensitive) &&
-                !entry.description.contains(text, Qt::CaseInsensitive))
-                continue;
+            if (!rule.finds(entry.user, entry.url, entry.description)) continue;
             const QString path = vault.credentialPath(keyFile, entry);
             if (invocation.json) {
                 QJsonObject hit = credentialJson(entry, false);
