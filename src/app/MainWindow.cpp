@@ -7,6 +7,8 @@
 #include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
+#include "ui/ClipboardGuard.h"
+#include "ui/FeedbackLine.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -17,11 +19,9 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
@@ -42,12 +42,6 @@ bool liesOnAScreen(const QRect& frame) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(),
                        [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
-}
-
-QList<int> columnWidths(const QTreeWidget* list) {
-    QList<int> widths;
-    for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
-    return widths;
 }
 }  // namespace
 
@@ -110,20 +104,18 @@ void MainWindow::buildWorkArea() {
     safePicture_->setAlignment(Qt::AlignCenter);
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
-    list_ = credentialPanel_->lstpwd();
 
     // The search field above the list, over the whole account; the safe and
-    // the list share one place below it.
+    // the list share one place below it, and below them what a copy says
+    // where no notification area shows it.
     auto* listArea = new QWidget;
     auto* column = new QVBoxLayout(listArea);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(credentialPanel_->searchField());
-    listStack_ = new QStackedLayout;
-    listStack_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(listStack_, 1);
-    listStack_->addWidget(safePicture_);
-    listStack_->addWidget(list_);
+    column->setSpacing(2);
+    column->addWidget(credentialPanel_->area(safePicture_), 1);
+    copyFeedback_ = new ui::FeedbackLine;
+    copyFeedback_->setObjectName(QStringLiteral("copyFeedback"));
+    column->addWidget(copyFeedback_);
     treeListSplitter_->addWidget(listArea);
     treeListSplitter_->setStretchFactor(1, 1);
     treeListSplitter_->setSizes({166, 363});
@@ -132,8 +124,8 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
-                                   aboutButton_, logOffButton_,                  accountButton_};
+    credentialPanel_->orderTabStops(tree_, updatesButton_);
+    const QList<QWidget*> order = {updatesButton_, aboutButton_, logOffButton_, accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -147,32 +139,25 @@ void MainWindow::connectPanels() {
         if (keyIds.contains(getCurrentParentId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
-    connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
+    connect(credentialPanel_, &CredentialPanel::copyAnnounced, this, &MainWindow::announceCopy);
     connectSearch();
 }
 
 void MainWindow::connectSearch() {
     const QTreeWidget* tree = tree_;
     credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
-    connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
-        if (shown)
-            showList();
-        else
-            showSafe();
-    });
+    // Renamed, moved, added or removed nodes: the paths are read anew.
+    const QAbstractItemModel* nodes = tree_->model();
+    CredentialPanel* panel = credentialPanel_;
+    connect(nodes, &QAbstractItemModel::rowsInserted, panel, &CredentialPanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, panel, &CredentialPanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsMoved, panel, &CredentialPanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::dataChanged, panel, &CredentialPanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::modelReset, panel, &CredentialPanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::layoutChanged, panel, &CredentialPanel::keyFilesChanged);
     connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
-
-    auto* findAction = new QAction(this);
-    findAction->setObjectName(QStringLiteral("findAction"));
-    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(findAction, &QAction::triggered, this, [this] {
-        QLineEdit* field = credentialPanel_->searchField();
-        field->setFocus(Qt::ShortcutFocusReason);
-        field->selectAll();
-    });
-    addAction(findAction);
 }
 
 void MainWindow::buildTray() {
@@ -250,11 +235,9 @@ void MainWindow::letGoOfSession() {
 void MainWindow::loadTree() { treePanel_->loadTree(); }
 void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
 
-void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
+void MainWindow::showSafe() { credentialPanel_->showPlaceholder(); }
 
-void MainWindow::showList() { listStack()->setCurrentWidget(list_); }
-
-QStackedLayout* MainWindow::listStack() const { return listStack_; }
+void MainWindow::showList() { credentialPanel_->showList(); }
 
 // ---- window events -----------------------------------------------------------
 
@@ -313,12 +296,11 @@ void MainWindow::placeWindow() {
 void MainWindow::restorePanes() {
     if (!placement_) return;
     if (placement_->paneWidths.size() == treeListSplitter_->count()) treeListSplitter_->setSizes(placement_->paneWidths);
-    const int columns = int(std::min<qsizetype>(placement_->columnWidths.size(), list_->columnCount()));
-    for (int column = 0; column < columns; ++column) list_->setColumnWidth(column, placement_->columnWidths[column]);
+    credentialPanel_->setColumnWidths(placement_->columnWidths);
 }
 
 void MainWindow::rememberPlacement() {
-    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), credentialPanel_->columnWidths()};
     placementRead_ = true;
 }
 
@@ -365,6 +347,15 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
     emit balloonRequested(title, text);
     if (QSystemTrayIcon::isSystemTrayAvailable() && trayIcon_->isVisible())
         trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 3000);
+}
+
+// Without a notification area the balloon would say nothing: the line
+// under the list says it instead, for as long as the copy stays.
+void MainWindow::announceCopy(const QString& title, const QString& text) {
+    showBalloon(title, text);
+    if (trayAvailable()) return;
+    const std::chrono::milliseconds clearedAfter = ui::ClipboardGuard::instance().delay();
+    copyFeedback_->showFor(text, clearedAfter.count() > 0 ? clearedAfter : std::chrono::seconds(5));
 }
 
 // ---- tray ------------------------------------------------------------------

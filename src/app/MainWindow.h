@@ -10,7 +10,6 @@
 class QAction;
 class QLabel;
 class QSplitter;
-class QStackedLayout;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,6 +17,7 @@ class CredentialPanel;
 class TreePanel;
 namespace ui {
 class BottomPanel;
+class FeedbackLine;
 class FlatButton;
 }  // namespace ui
 
@@ -64,6 +64,9 @@ public:
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
     void showBalloon(const QString& title, const QString& text);
+    // What a copy says: a balloon, or a passing line in the window where
+    // the desktop has no notification area.
+    void announceCopy(const QString& title, const QString& text);
     // Shows the main window when a session is open, the sign-in window otherwise.
     void restoreApplication();
     // What the window hides into: the tray, or the sign-in window where the
@@ -115,7 +118,6 @@ private:
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
-    QStackedLayout* listStack() const;
 
     ui::BottomPanel* bottomBar_ = nullptr;
     ui::FlatButton* updatesButton_ = nullptr;
@@ -126,7 +128,7 @@ private:
     QSplitter* treeListSplitter_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QLabel* safePicture_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    ui::FeedbackLine* copyFeedback_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* logOffAction_ = nullptr;
@@ -136,7 +138,6 @@ private:
     bool placementRead_ = false;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
-    QStackedLayout* listStack_ = nullptr;
     QPointer<QWidget> signInWindow_;
     bool keepSession_ = false;
     bool closeToTray_ = true;

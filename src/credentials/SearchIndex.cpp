@@ -1,4 +1,6 @@
-#include "credentials/CredentialSearch.h"
+#include "credentials/SearchIndex.h"
+
+#include "core/SearchRule.h"
 
 #include <algorithm>
 
@@ -6,16 +8,12 @@ namespace credentials {
 
 namespace {
 
-// Joins the fields; a search text holding it is refused, so a match never
-// runs from the end of one field into the next.
-constexpr QChar fieldSeparator = QChar(u'\u001F');
-
 void wipeText(QString& text) {
     text.fill(QChar(u'\0'));
     text.clear();
 }
 
-void wipeEntry(CredentialSearch::Entry& entry) {
+void wipeEntry(SearchIndex::Entry& entry) {
     store::Credential& c = entry.credential.entry;
     for (QString* text : {&c.id, &c.user, &c.password, &c.url, &c.description, &c.fav, &entry.credential.keyId,
                           &entry.searchable})
@@ -26,63 +24,60 @@ const QString favouriteFlag = QStringLiteral("1");
 
 }  // namespace
 
-CredentialSearch::~CredentialSearch() { wipe(); }
+SearchIndex::~SearchIndex() { wipe(); }
 
-QString CredentialSearch::searchableText(const store::Credential& credential) {
-    return (credential.user + fieldSeparator + credential.url + fieldSeparator + credential.description)
-        .toCaseFolded();
+SearchIndex::Entry SearchIndex::makeEntry(store::KeyedCredential credential) {
+    const store::Credential& c = credential.entry;
+    QString searchable = core::SearchRule::searchableText(c.user, c.url, c.description);
+    return {std::move(credential), std::move(searchable)};
 }
 
-void CredentialSearch::load(std::vector<store::KeyedCredential> rows) {
+void SearchIndex::load(std::vector<store::KeyedCredential> rows) {
     wipe();
     entries_.reserve(rows.size());
-    for (store::KeyedCredential& row : rows) {
-        QString searchable = searchableText(row.entry);
-        entries_.push_back({std::move(row), std::move(searchable)});
-    }
+    for (store::KeyedCredential& row : rows) entries_.push_back(makeEntry(std::move(row)));
     loaded_ = true;
 }
 
-void CredentialSearch::wipe() {
+void SearchIndex::wipe() {
     for (Entry& entry : entries_) wipeEntry(entry);
     entries_.clear();
     entries_.shrink_to_fit();
     loaded_ = false;
 }
 
-std::vector<const CredentialSearch::Entry*> CredentialSearch::matching(const QString& text) const {
-    std::vector<const Entry*> found;
-    if (text.isEmpty() || text.contains(fieldSeparator)) return found;
-    const QString needle = text.toCaseFolded();
+std::vector<const SearchIndex::Entry*> SearchIndex::matching(const core::SearchRule& rule) const {
+    std::vector<const Entry*> result;
+    if (rule.findsNothing()) return result;
     for (const Entry& entry : entries_)
-        if (entry.searchable.contains(needle)) found.push_back(&entry);
-    return found;
+        if (rule.findsIn(entry.searchable)) result.push_back(&entry);
+    return result;
 }
 
-std::vector<const CredentialSearch::Entry*> CredentialSearch::favourites() const {
-    std::vector<const Entry*> found;
+std::vector<const SearchIndex::Entry*> SearchIndex::favourites() const {
+    std::vector<const Entry*> result;
     for (const Entry& entry : entries_)
-        if (entry.credential.entry.fav == favouriteFlag) found.push_back(&entry);
-    return found;
+        if (entry.credential.entry.fav == favouriteFlag) result.push_back(&entry);
+    return result;
 }
 
-const CredentialSearch::Entry* CredentialSearch::find(const QString& dataId) const {
+const SearchIndex::Entry* SearchIndex::find(const QString& dataId) const {
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const Entry& e) { return e.credential.entry.id == dataId; });
     return it == entries_.end() ? nullptr : &*it;
 }
 
-CredentialSearch::Entry* CredentialSearch::findMutable(const QString& dataId) {
+SearchIndex::Entry* SearchIndex::findMutable(const QString& dataId) {
     return const_cast<Entry*>(std::as_const(*this).find(dataId));
 }
 
-void CredentialSearch::add(const QString& keyId, const store::Credential& credential) {
+void SearchIndex::add(const QString& keyId, const store::Credential& credential) {
     if (!loaded_) return;
-    entries_.push_back({{credential, keyId}, searchableText(credential)});
+    entries_.push_back(makeEntry({credential, keyId}));
 }
 
-void CredentialSearch::update(const QString& dataId, const QString& user, const QString& password,
-                              const QString& url, const QString& description) {
+void SearchIndex::update(const QString& dataId, const QString& user, const QString& password, const QString& url,
+                         const QString& description) {
     Entry* entry = findMutable(dataId);
     if (!entry) return;
     store::Credential& c = entry->credential.entry;
@@ -90,14 +85,15 @@ void CredentialSearch::update(const QString& dataId, const QString& user, const 
     c.password = password;
     c.url = url;
     c.description = description;
-    entry->searchable = searchableText(c);
+    entry->searchable = core::SearchRule::searchableText(c.user, c.url, c.description);
 }
 
-void CredentialSearch::setFavourite(const QString& dataId, bool favourite) {
-    if (Entry* entry = findMutable(dataId)) entry->credential.entry.fav = favourite ? favouriteFlag : QStringLiteral("0");
+void SearchIndex::setFavourite(const QString& dataId, bool favourite) {
+    if (Entry* entry = findMutable(dataId))
+        entry->credential.entry.fav = favourite ? favouriteFlag : QStringLiteral("0");
 }
 
-void CredentialSearch::remove(const QString& dataId) {
+void SearchIndex::remove(const QString& dataId) {
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const Entry& e) { return e.credential.entry.id == dataId; });
     if (it == entries_.end()) return;
@@ -105,7 +101,7 @@ void CredentialSearch::remove(const QString& dataId) {
     entries_.erase(it);
 }
 
-void CredentialSearch::removeKeyFiles(const QStringList& keyIds) {
+void SearchIndex::removeKeyFiles(const QStringList& keyIds) {
     const auto gone = std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !keyIds.contains(e.credential.keyId);
     });

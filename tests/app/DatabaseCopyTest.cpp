@@ -2,7 +2,6 @@
 #include "app/DatabaseCopy.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
-#include "credentials/CredentialPanel.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/StoreOps.h"
@@ -22,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -194,9 +194,9 @@ private slots:
         main->setCurrentParentId(QStringLiteral("0"));
         main->listKeyFile(QStringLiteral("0"));
         main->showList();
-        QTreeWidget* list = main->credentialPanel()->lstpwd();
-        QCOMPARE(list->topLevelItemCount(), 1);
-        list->topLevelItem(0)->setSelected(true);
+        auto* list = child<QTableView>(main, QStringLiteral("lstpwd"));
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->selectRow(0);
         credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation
 

@@ -22,6 +22,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -59,7 +60,7 @@ struct Arrangement {
 
 Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
-            child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
+            child<QTableView>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
 
 QCheckBox* closeToTrayBox() { return child<QCheckBox>(forms().settings, QStringLiteral("ctray")); }
@@ -130,14 +131,14 @@ private slots:
 
         trayItem(main, "Restore1")->trigger();
         QVERIFY(main->isVisible());
-        QVERIFY(!child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
+        QVERIFY(!child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
     }
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
         main->showList();
         clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
-        QVERIFY(child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+        QVERIFY(child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
@@ -208,7 +209,7 @@ private slots:
 
         main->setGeometry(40, 30, 700, 480);
         child<QSplitter>(main, QStringLiteral("Splitter1"))->setSizes({250, 438});
-        child<QTreeWidget>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
+        child<QTableView>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
         const Arrangement arranged = arrangementOf(main);
         QCOMPARE(arranged.treeWidth, 250);
 

@@ -6,7 +6,6 @@
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
@@ -35,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -44,7 +44,7 @@ const QString kAnn = QStringLiteral("ann");
 const QString kBob = QStringLiteral("bob");
 
 TreePanel* treePanel() { return forms().main->treePanel(); }
-CredentialPanel* listPanel() { return forms().main->credentialPanel(); }
+QTableView* listView() { return child<QTableView>(forms().main, QStringLiteral("lstpwd")); }
 
 // A small tree and one credential in the key file "Inbox" (id 0).
 void fillAccount(const QString& user, const QString& tag) {
@@ -246,15 +246,15 @@ private slots:
         fillAccount(kAnn, kAnn);
         treePanel()->loadTree();
         openKeyFile(QStringLiteral("ann Inbox"));
-        QTreeWidget* list = listPanel()->lstpwd();
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QTableView* list = listView();
+        QCOMPARE(list->model()->rowCount(), 1);
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
         credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
         CredentialDialog* add = forms().addPwd;
         QVERIFY(add->isVisible());
         child<QLineEdit>(add, "edtuser")->setText(QStringLiteral("typed"));
-        list->topLevelItem(0)->setSelected(true);
+        list->selectRow(0);
         credentialMenuItem(QStringLiteral("Showfulldescription1"))->trigger();
         QVERIFY(forms().showDesc->isVisible());
 
@@ -279,7 +279,7 @@ private slots:
         fillAccount(kAnn, kAnn);
         treePanel()->loadTree();
         openKeyFile(QStringLiteral("ann Inbox"));
-        listPanel()->lstpwd()->topLevelItem(0)->setSelected(true);
+        listView()->selectRow(0);
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
         ui::testing::setPromptAnswering(false);
@@ -292,7 +292,7 @@ private slots:
         ui::testing::setPromptAnswering(true);
         QVERIFY(loggedOff);
         QVERIFY(!forms().desc->isVisible());
-        QCOMPARE(listPanel()->lstpwd()->topLevelItemCount(), 0);
+        QCOMPARE(listView()->model()->rowCount(), 0);
         QCOMPARE(store::test::databaseRows(app->databaseFile()), before);
     }
 };

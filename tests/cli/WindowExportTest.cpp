@@ -55,7 +55,8 @@ private slots:
 
         const QString windowFile = f.app.folder() + QStringLiteral("window.kfd");
         const QString toolFile = f.app.folder() + QStringLiteral("tool.kfd");
-        f.panel->exportListedRows(windowFile);
+        ui::testing::queueChooserReply(windowFile);
+        f.action("Exporttofilekfd1")->trigger();
         const cli::test::CliResult result = cli::test::runCli(
             {"--database", f.app.databaseFile(), "-u", f.user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
         QCOMPARE(result.exitCode, 0);

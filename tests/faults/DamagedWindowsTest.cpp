@@ -4,8 +4,6 @@
 // file keeps every row it held.
 #include "app/Forms.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
-#include "credentials/CredentialRow.h"
 #include "store/Cipher.h"
 #include "store/Database.h"
 #include "store/StoreOps.h"
@@ -20,6 +18,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>
@@ -33,7 +32,7 @@ const QString kNotHex = QStringLiteral("is not a valid integer value");
 
 TreePanel* treePanel() { return forms().main->treePanel(); }
 QTreeWidget* treeView() { return treePanel()->treecat(); }
-QTreeWidget* listView() { return forms().main->credentialPanel()->lstpwd(); }
+QTableView* listView() { return child<QTableView>(forms().main, QStringLiteral("lstpwd")); }
 
 // Labels top-down, a dot for each level.
 QStringList treeShape() {
@@ -51,7 +50,8 @@ QTreeWidgetItem* keyNode(const QString& id) {
 
 QStringList listedUsers() {
     QStringList users;
-    for (int i = 0; i < listView()->topLevelItemCount(); ++i) users << credentials::rowUser(listView()->topLevelItem(i));
+    const QAbstractItemModel* rows = listView()->model();
+    for (int i = 0; i < rows->rowCount(); ++i) users << rows->index(i, 0).data().toString();
     return users;
 }
 

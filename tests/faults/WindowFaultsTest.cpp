@@ -4,8 +4,6 @@
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
-#include "credentials/CredentialRow.h"
 #include "credentials/CredentialDialog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -26,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -49,7 +48,7 @@ QList<ui::testing::ShownMessage> shownBesideQuestions() {
 }
 
 TreePanel* treePanel() { return forms().main->treePanel(); }
-CredentialPanel* listPanel() { return forms().main->credentialPanel(); }
+QTableView* listView() { return child<QTableView>(forms().main, QStringLiteral("lstpwd")); }
 
 // What the windows show and the store holds, in a few words.
 QStringList seen(const QString& path) {
@@ -57,8 +56,8 @@ QStringList seen(const QString& path) {
     QTreeWidget* tree = treePanel()->treecat();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) labels << tree::label(tree->topLevelItem(i));
     labels.sort();
-    QTreeWidget* list = listPanel()->lstpwd();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) users << credentials::rowUser(list->topLevelItem(i));
+    const QAbstractItemModel* rows = listView()->model();
+    for (int i = 0; i < rows->rowCount(); ++i) users << rows->index(i, 0).data().toString();
     store::Connection connection(path);
     const int keys = connection.query(QStringLiteral("SELECT * FROM keys")).rowCount();
     const int credentials = connection.query(QStringLiteral("SELECT * FROM data")).rowCount();
@@ -191,7 +190,7 @@ private slots:
             child<QAbstractButton>(dialog, "splog")->click();
         }) << true << state("Mail,Work", "one,two", true, 2, 3) << state("Mail,Work", "one,two,new", false, 2, 4);
         QTest::newRow("delete selected rows") << Step([] {
-            listPanel()->lstpwd()->selectAll();
+            listView()->selectAll();
             ui::testing::queueAnswer(ui::Answer::Yes);
             credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
         }) << true << untouched << state("Mail,Work", "", false, 2, 1);

@@ -26,7 +26,7 @@ QStringList visibleItems() {
     return names;
 }
 
-bool listShown() { return child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->isVisibleTo(forms().main); }
+bool listShown() { return child<QWidget>(forms().main, QStringLiteral("lstpwd"))->isVisibleTo(forms().main); }
 }  // namespace
 
 class TreeCommandsTest : public QObject {

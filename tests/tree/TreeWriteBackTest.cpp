@@ -220,7 +220,7 @@ private slots:
         select(node(QStringLiteral("new")));
         menuItem("Openselectedkey1")->trigger();
         QCOMPARE(dataRows(QStringLiteral("0")), 0);
-        QCOMPARE(child<QTreeWidget>(forms().main, QStringLiteral("lstpwd"))->topLevelItemCount(), 0);
+        QCOMPARE(child<QAbstractItemView>(forms().main, QStringLiteral("lstpwd"))->model()->rowCount(), 0);
     }
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class CredentialChanges;
+class CredentialList;
+
+// The list menu's exchange-file commands: the credentials of the open key
+// file out to a *.kfd file, and such a file into the open key file.
+class ExchangeCommands : public QObject {
+    Q_OBJECT
+public:
+    ExchangeCommands(CredentialList& list, CredentialChanges& changes, QWidget* window);
+
+    // Asked before a file is imported; false stops the import.
+    void setBeforeImport(std::function<bool()> beforeImport) { beforeImport_ = std::move(beforeImport); }
+
+    // "Export to file (*.kfd)" and "Import from file (*.kfd)", with their choosers.
+    void exportFile();
+    void importFile();
+
+signals:
+    // Credentials were imported while results are listed.
+    void resultsOutdated();
+
+private:
+    // Every listed row, selected or not, as the list holds it now.
+    void exportListedRows(const QString& fileName);
+    void importIntoKeyFile(const QString& fileName);
+    // Results show rows of many key files: the selected row's key file goes
+    // out whole, as listed in the store.
+    void exportKeyFile(const QString& fileName, const QString& keyId);
+
+    CredentialList& list_;
+    CredentialChanges& changes_;
+    QWidget* window_;
+    std::function<bool()> beforeImport_;
+};
