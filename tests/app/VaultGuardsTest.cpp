@@ -201,7 +201,7 @@ private slots:
         f.open(f.keyId);
         f.select({0});
         if (command == QLatin1String("double click"))
-            QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualItemRect(f.row(0)).center());
+            QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualRect(f.rows->index(0, 0)).center());
         else
             f.action(qPrintable(command))->trigger();
         QCOMPARE(clipboardText(), copied);
