@@ -199,9 +199,9 @@ quit_from_tray() {
 # ---- the vault: tree, credential list, exchange file, account ---------------
 # Client-area places in the main window (549 x 371): the tree at the left
 # (4..170 x 4..326), the list to its right under the search field (22 high,
-# 4 apart) and a header, rows 18 high.
+# 4 apart), the line that says what is listed and a header, rows 18 high.
 tree_row_y() { echo $((15 + 18 * ($1 - 1))); }
-list_row_y() { echo $((58 + 18 * ($1 - 1))); }
+list_row_y() { echo $((76 + 18 * ($1 - 1))); }
 
 main_window() {
   local main
@@ -498,7 +498,10 @@ paste_into_entry() {  # row field-y
 # pasted text went.
 scenario_search_across_key_files() {
   local main mail_user bank_user bank_password
-  start_program
+  # The copied user name is pasted twice, the second time many steps later:
+  # on a busy machine the default clearing could come first.
+  start_program "[guard]
+clipboard_seconds=0"
   step "create a profile and two root key files"; create_profile "e2e user" "e2e-pass"
   create_root_key_file Mail; create_root_key_file Bank
   step "a credential in each key file"
