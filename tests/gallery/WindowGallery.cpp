@@ -40,8 +40,9 @@ namespace {
 QString outputFolder;
 QString suffix;
 
-// The window as the screen shows it, title bar and border included.
-void shoot(QWidget* window) {
+// The window as the screen shows it, title bar and border included, saved
+// under its objectName or, for a window shown in some state, `name`.
+void shoot(QWidget* window, const QString& name = {}) {
     window->show();
     window->raise();
     window->activateWindow();
@@ -50,7 +51,7 @@ void shoot(QWidget* window) {
     const QRect frame = window->frameGeometry();
     QScreen* screen = window->screen();
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString file = outputFolder + QLatin1Char('/') + window->objectName() + QLatin1Char('-') + suffix + ".png";
+    const QString file = outputFolder + QLatin1Char('/') + (name.isEmpty() ? window->objectName() : name) + QLatin1Char('-') + suffix + ".png";
     if (!shot.save(file)) QTextStream(stderr) << "could not save " << file << '\n';
     QTextStream(stdout) << file << '\n';
 }
@@ -82,6 +83,20 @@ void openFirstKeyFile(QWidget* main) {
     QTest::keyClick(tree, Qt::Key_Return);
 }
 
+// The main window with search results and the line that says what they
+// are, then with what a copy says (a line in the window here: the gallery's
+// desktop has no notification area). The search is cleared afterwards.
+void shootSearchAndCopy(QWidget* main) {
+    auto* field = child<QLineEdit>(main, QStringLiteral("edtsearch"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ann"));
+    shoot(main, main->objectName() + QStringLiteral("-search"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    shoot(main, main->objectName() + QStringLiteral("-copy-feedback"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 void shootAndHide(QWidget* window) {
     shoot(window);
     window->hide();
@@ -108,6 +123,7 @@ int main(int argc, char* argv[]) {
     f.main->loadTree();
     openFirstKeyFile(f.main);
     shoot(f.main);
+    shootSearchAndCopy(f.main);
     for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
                                                            f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
         shootAndHide(window);
