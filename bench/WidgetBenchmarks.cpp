@@ -4,15 +4,15 @@
 #include "Floors.h"
 #include "Pairs.h"
 
-#include "app/Forms.h"
-#include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
+#include "tree/TreePanel.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace bench {
 
@@ -69,7 +69,8 @@ void registerWidgetBenchmarks() {
         "tree load: whole",
         [](benchmark::State& state, int n) {
             dataset(n);
-            for (auto _ : state) forms().main->loadTree();
+            TreePanel tree;
+            for (auto _ : state) tree.loadTree();
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);

@@ -27,6 +27,8 @@
 #include "ui/Guard.h"
 #include "ui/Process.h"
 
+#include <QPointer>
+
 
 namespace {
 
@@ -38,7 +40,7 @@ void showOver(ui::Form* window, const QWidget* owner) {
 
 // The sign-in window, the new profile and the account window lead into and
 // out of sessions; the main window holds them.
-void wireSessionDoors(Forms& f) {
+void wireSessionDoors(const Forms::Windows& f) {
     MainWindow* main = f.main;
     main->setSignInWindow(f.login);
     main->setKeepSessionAlive(f.login->keepSessionAlive());
@@ -69,7 +71,7 @@ void wireSessionDoors(Forms& f) {
     });
 }
 
-void wireAccount(Forms& f) {
+void wireAccount(const Forms::Windows& f) {
     MainWindow* main = f.main;
     QObject::connect(main, &MainWindow::accountRequested, f.account, [f] { showOver(f.account, f.main); });
     QObject::connect(main, &MainWindow::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
@@ -100,9 +102,8 @@ void wireAccount(Forms& f) {
     });
 }
 
-void wireDialogs(Forms& f) {
-    f.main->treePanel()->setFolderDialog(f.addFolder);
-    f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+void wireDialogs(const Forms::Windows& f) {
+    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, [] { return app::backUpBeforeVaultChange(); }});
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
     QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
@@ -110,20 +111,19 @@ void wireDialogs(Forms& f) {
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); });
     });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
         if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
+        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); },
                             [&chooser] { return chooser.choose(store::listBackups()); });
     });
-    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed
 // is dropped, and a secret on screen leaves it.
-void wireSessionEnd(Forms& f) {
+void wireSessionEnd(const Forms::Windows& f) {
     const auto onEnding = [](QObject* context, std::function<void()> letGo) {
         QObject::connect(&store::Session::instance(), &store::Session::ending, context, std::move(letGo));
     };
@@ -143,27 +143,18 @@ void wireSessionEnd(Forms& f) {
 // The process waits for a running write-back pass or password change before
 // it ends: either may be in the middle of a transaction. The main window's
 // place is kept for the next run, also when the program ends while it shows.
-void registerShutdownSteps() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ui::addShutdownStep([] {
-        if (MainWindow* main = forms().main) {
-            main->waitForWorkers();
-            main->savePlacement();
-        }
+void addShutdownSteps(MainWindow* mainWindow) {
+    ui::addShutdownStep([main = QPointer<MainWindow>(mainWindow)] {
+        if (!main) return;
+        main->waitForWorkers();
+        main->savePlacement();
     });
 }
 
 }  // namespace
 
-Forms& forms() {
-    static Forms instance;
-    return instance;
-}
-
-void createForms() {
-    Forms& f = forms();
+Forms::Forms() {
+    Windows& f = windows_;
     f.login = new SignInWindow;
     f.main = new MainWindow;
     f.settings = new SettingsWindow;
@@ -181,13 +172,14 @@ void createForms() {
     wireAccount(f);
     wireDialogs(f);
     wireSessionEnd(f);
-    registerShutdownSteps();
+    addShutdownSteps(f.main);
     auto* guards = new app::VaultGuards(f.main);
+    guards->holdLocksDuring(f.changePwd);
     QObject::connect(f.settings, &SettingsWindow::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
-void destroyForms() {
-    Forms& f = forms();
+Forms::~Forms() {
+    Windows& f = windows_;
     delete f.changePwd;
     delete f.about;
     delete f.deleteConfirm;
@@ -201,5 +193,9 @@ void destroyForms() {
     delete f.settings;
     delete f.main;
     delete f.login;
-    f = Forms{};
+}
+
+void Forms::showSignIn() {
+    windows_.login->centreOver(nullptr);
+    windows_.login->show();
 }

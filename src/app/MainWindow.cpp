@@ -3,8 +3,9 @@
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
 #include "credentials/CredentialPanel.h"
+#include "credentials/CsvExportCommand.h"
+#include "credentials/CsvImportCommand.h"
 #include "store/Session.h"
-#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/ClipboardGuard.h"
@@ -95,15 +96,16 @@ void MainWindow::buildWorkArea() {
     treeListSplitter_->setHandleWidth(4);
     treeListSplitter_->setChildrenCollapsible(false);
 
-    treePanel_ = new TreePanel(this);
-    tree_ = treePanel_->treecat();
-    treeListSplitter_->addWidget(tree_);
+    treePanel_ = new TreePanel;
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
+    treeListSplitter_->addWidget(treePanel_);
 
     safePicture_ = new QLabel;
     safePicture_->setObjectName(QStringLiteral("imgsafe"));
     safePicture_->setAlignment(Qt::AlignCenter);
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
+    credentialPanel_->setObjectName(QStringLiteral("credentialPanel"));
 
     // The search field above the list, over the whole account; the safe and
     // the list share one place below it, and below them what a copy says
@@ -124,19 +126,19 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    credentialPanel_->orderTabStops(tree_, updatesButton_);
+    credentialPanel_->orderTabStops(treePanel_->focusProxy(), updatesButton_);
     const QList<QWidget*> order = {updatesButton_, aboutButton_, logOffButton_, accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::connectPanels() {
     connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
-        setCurrentParentId(keyId);
-        listKeyFile(keyId);
+        credentialPanel_->setCurrentKeyId(keyId);
+        credentialPanel_->listKeyFile(keyId);
         showList();
     });
     connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
-        if (keyIds.contains(getCurrentParentId())) showSafe();
+        if (keyIds.contains(credentialPanel_->currentKeyId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
     connect(credentialPanel_, &CredentialPanel::copyAnnounced, this, &MainWindow::announceCopy);
@@ -144,17 +146,8 @@ void MainWindow::connectPanels() {
 }
 
 void MainWindow::connectSearch() {
-    const QTreeWidget* tree = tree_;
-    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
-    // Renamed, moved, added or removed nodes: the paths are read anew.
-    const QAbstractItemModel* nodes = tree_->model();
-    CredentialPanel* panel = credentialPanel_;
-    connect(nodes, &QAbstractItemModel::rowsInserted, panel, &CredentialPanel::keyFilesChanged);
-    connect(nodes, &QAbstractItemModel::rowsRemoved, panel, &CredentialPanel::keyFilesChanged);
-    connect(nodes, &QAbstractItemModel::rowsMoved, panel, &CredentialPanel::keyFilesChanged);
-    connect(nodes, &QAbstractItemModel::dataChanged, panel, &CredentialPanel::keyFilesChanged);
-    connect(nodes, &QAbstractItemModel::modelReset, panel, &CredentialPanel::keyFilesChanged);
-    connect(nodes, &QAbstractItemModel::layoutChanged, panel, &CredentialPanel::keyFilesChanged);
+    credentialPanel_->setKeyFilePaths([tree = treePanel_] { return tree->keyFilePaths(); });
+    connect(treePanel_, &TreePanel::keyFilesChanged, credentialPanel_, &CredentialPanel::keyFilesChanged);
     connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
@@ -200,20 +193,12 @@ void MainWindow::overrideTrayAvailability(std::optional<bool> available) { trayO
 
 // ---- session ---------------------------------------------------------------
 
-QString MainWindow::getCypKey() const { return store::Session::instance().key(); }
-QString MainWindow::getUserName() const { return store::Session::instance().userName(); }
-bool MainWindow::sessionOpen() const { return store::Session::instance().isOpen(); }
-void MainWindow::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
-QString MainWindow::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
-
 void MainWindow::openSession(const QString& userName, const QString& key) {
     // Ends the session on screen first: a visible window would not show
     // again, and its tree would be written back under the new account.
     store::Session::instance().open(userName, key);
     show();
 }
-
-void MainWindow::endSession() { store::Session::instance().end(); }
 
 void MainWindow::waitForWorkers() {
     // The write-back pass reads the tree, the user name and the key; the
@@ -232,8 +217,38 @@ void MainWindow::letGoOfSession() {
 
 // ---- panels ----------------------------------------------------------------
 
-void MainWindow::loadTree() { treePanel_->loadTree(); }
-void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
+void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
+    treePanel_->setFolderDialog(dialogs.folder);
+    credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
+    credentialPanel_->setBeforeImport(dialogs.beforeImport);
+    connectCsvExchange(dialogs.beforeImport);
+}
+
+// CSV files of other password managers in, and out again: from the list
+// menu and from the tree menu, which also works with no key file open.
+void MainWindow::connectCsvExchange(const std::function<bool()>& backUp) {
+    TreePanel* tree = treePanel_;
+    CredentialPanel* list = credentialPanel_;
+    auto* import = new CsvImportCommand(this, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
+                                               backUp, [tree, list] {
+                                                   tree->loadTree();
+                                                   list->reloadFromStore();
+                                               }});
+    ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    // The export reads the stored tree: a rename still being written back
+    // must be in it.
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, this, [tree] {
+        tree->waitForPass();
+        credentials::exportCsv({});
+    });
+    connect(tree, &TreePanel::exportFolderToCsvRequested, this, [tree](const QString& folderId) {
+        ui::guarded([tree, &folderId] {
+            tree->waitForPass();
+            credentials::exportCsv({false, false, folderId});
+        });
+    });
+}
 
 void MainWindow::showSafe() { credentialPanel_->showPlaceholder(); }
 
@@ -254,8 +269,8 @@ void MainWindow::onShown() {
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
     restorePanes();
-    loadTree();
-    tree_->setFocus();
+    treePanel_->loadTree();
+    treePanel_->setFocus();
 }
 
 void MainWindow::onResized() {
@@ -319,7 +334,7 @@ void MainWindow::onHidden() {
     rememberPlacement();
     savePlacement();
     if (keepSession_) return;
-    endSession();
+    store::Session::instance().end();
 }
 
 bool MainWindow::canClose() {
@@ -361,7 +376,7 @@ void MainWindow::announceCopy(const QString& title, const QString& text) {
 // ---- tray ------------------------------------------------------------------
 
 void MainWindow::restoreApplication() {
-    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    QWidget* target = store::Session::instance().isOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
     if (!target) return;
     target->show();
     target->raise();
@@ -380,7 +395,7 @@ void MainWindow::confirmClose() {
 void MainWindow::confirmLogOff() {
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Logoff"),
-        QStringLiteral("This action will disconnect the user : ") + getUserName() +
+        QStringLiteral("This action will disconnect the user : ") + store::Session::instance().userName() +
             QStringLiteral(" from the database, are you sure ?"),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer == ui::Answer::No) return;
@@ -388,7 +403,7 @@ void MainWindow::confirmLogOff() {
 }
 
 void MainWindow::logOff() {
-    endSession();
+    store::Session::instance().end();
     hideToTray();
 }
 

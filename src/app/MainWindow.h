@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -13,13 +14,26 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CredentialDialog;
 class CredentialPanel;
+class DescriptionEditor;
+class DescriptionViewer;
+class FolderDialog;
 class TreePanel;
 namespace ui {
 class BottomPanel;
 class FeedbackLine;
 class FlatButton;
 }  // namespace ui
+
+struct PanelDialogs {
+    FolderDialog* folder = nullptr;
+    CredentialDialog* credential = nullptr;
+    DescriptionEditor* descriptionEditor = nullptr;
+    DescriptionViewer* descriptionViewer = nullptr;
+    // Asked before an exchange file is imported; false stops the import.
+    std::function<bool()> beforeImport;
+};
 
 // The working window of a signed-in account: the tree, the credential list,
 // the bottom bar, the notification-area icon and the session itself.
@@ -31,20 +45,9 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The session. The key and the user name live in the store's session
-    // holder, which the cipher reads on any thread.
-    QString getCypKey() const;
-    QString getUserName() const;
-    void setCurrentParentId(const QString& id);
-    QString getCurrentParentId() const;
-    bool sessionOpen() const;
-
     // Opens the session of a checked account and shows it, ending the one
     // open before.
     void openSession(const QString& userName, const QString& key);
-    // Ends the session: every window bound to it lets go, running workers
-    // are waited for, the key is wiped.
-    void endSession();
     // What "Logoff" does once confirmed: ends the session and hides the
     // window into the tray (or shows the sign-in window where none exists).
     void logOff();
@@ -57,9 +60,9 @@ public:
     // Where the person signs in again.
     void setSignInWindow(QWidget* window) { signInWindow_ = window; }
 
-    // Tree and list, implemented by their panels.
-    void loadTree();
-    void listKeyFile(const QString& keyId);
+    // What the panels open: the tree its folder dialog, the list its
+    // credential and description dialogs, and the check before an import.
+    void setPanelDialogs(const PanelDialogs& dialogs);
 
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
@@ -84,9 +87,6 @@ public:
     void savePlacement();
     // The tray must not offer to quit or to log off while a password change runs.
     void offerCloseAndLogOff(bool offered);
-
-    TreePanel* treePanel() const { return treePanel_; }
-    CredentialPanel* credentialPanel() const { return credentialPanel_; }
 
     // Shows the safe picture in place of the credential list.
     void showSafe();
@@ -115,6 +115,7 @@ private:
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
+    void connectCsvExchange(const std::function<bool()>& backUp);
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
@@ -126,7 +127,6 @@ private:
     ui::FlatButton* accountButton_ = nullptr;
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
     QLabel* safePicture_ = nullptr;
     ui::FeedbackLine* copyFeedback_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "accounts/SignInWindow.h"
 #include "app/Forms.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"
@@ -10,6 +9,7 @@
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -80,9 +80,8 @@ int run(int argc, char* argv[]) {
     applyLook(application);
     store::setFatalDatabaseHandler(showFatalDatabaseError);
 
-    createForms();
-    forms().login->centreOver(nullptr);
-    forms().login->show();
+    Forms windows;
+    windows.showSignIn();
     const int code = QApplication::exec();
     ui::endProcess(code);
     return code;

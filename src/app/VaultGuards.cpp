@@ -1,5 +1,6 @@
 #include "app/VaultGuards.h"
 
+#include "accounts/PasswordChangeProgress.h"
 #include "app/GuardSettings.h"
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
@@ -9,6 +10,8 @@
 #include "ui/ClipboardGuard.h"
 #include "ui/Guard.h"
 #include "ui/Process.h"
+
+#include <utility>
 
 namespace app {
 namespace {
@@ -55,10 +58,22 @@ void VaultGuards::watchScreenLock(ScreenLockWatch* watch) {
     connect(watch, &ScreenLockWatch::screenLocking, this, [this] { endSessionOfAbsentPerson(); });
 }
 
-// The write-back pass and a running password change are waited for, and
-// whatever was typed into a dialog is dropped, as at "Logoff".
+void VaultGuards::holdLocksDuring(PasswordChangeProgress* change) {
+    connect(change, &PasswordChangeProgress::changeStarted, this, [this] { changeRunning_ = true; });
+    connect(change, &PasswordChangeProgress::changeFinished, this, [this] {
+        changeRunning_ = false;
+        if (std::exchange(lockHeld_, false)) endSessionOfAbsentPerson();
+    });
+}
+
+// The write-back pass is waited for, and whatever was typed into a dialog
+// is dropped, as at "Logoff".
 void VaultGuards::endSessionOfAbsentPerson() {
     if (!store::Session::instance().isOpen()) return;
+    if (changeRunning_) {
+        lockHeld_ = true;
+        return;
+    }
     ui::guarded([this] { main_->logOff(); });
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class MainWindow;
+class PasswordChangeProgress;
 
 namespace app {
 
@@ -25,6 +26,10 @@ public:
     InactivityLock* inactivityLock() const { return inactivity_; }
     // Replaces the desktop's watch (tests listen on a bus of their own).
     void watchScreenLock(ScreenLockWatch* watch);
+    // A lock that comes while a password change runs ends the session once
+    // the change has ended: the change writes under the session's account,
+    // and the session must take the key the change made.
+    void holdLocksDuring(PasswordChangeProgress* change);
 
 private:
     void endSessionOfAbsentPerson();
@@ -32,6 +37,8 @@ private:
     MainWindow* main_;
     InactivityLock* inactivity_;
     QPointer<ScreenLockWatch> screenLock_;
+    bool changeRunning_ = false;
+    bool lockHeld_ = false;
 };
 
 }  // namespace app

@@ -76,7 +76,7 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     // holds the lock only once signed in: a prompt left open must not keep
     // the window program from starting.
     std::optional<store::DatabaseLock> lock;
-    if (writes(invocation.command)) {
+    if (writes(invocation)) {
         lock.emplace(file);
         takeWriteLock(*lock, file);
         lock->unlock();
@@ -93,6 +93,8 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     case Command::Export: exportCommand(vault, invocation); break;
     case Command::Import: importCommand(vault, invocation); break;
     case Command::Add: addCommand(vault, invocation); break;
+    case Command::ImportCsv: importCsvCommand(vault, invocation); break;
+    case Command::ExportCsv: exportCsvCommand(vault, invocation); break;
     case Command::Help:
     case Command::Version: break;
     }

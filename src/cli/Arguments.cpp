@@ -23,6 +23,12 @@ const QString username = QStringLiteral("username");
 const QString url = QStringLiteral("url");
 const QString description = QStringLiteral("description");
 const QString generate = QStringLiteral("generate");
+const QString into = QStringLiteral("into");
+const QString keepGroups = QStringLiteral("keep-groups");
+const QString format = QStringLiteral("format");
+const QString map = QStringLiteral("map");
+const QString dryRun = QStringLiteral("dry-run");
+const QString keepDuplicates = QStringLiteral("keep-duplicates");
 const QString help = QStringLiteral("help");
 const QString version = QStringLiteral("version");
 }  // namespace opt
@@ -35,13 +41,16 @@ struct CommandRule {
     QStringList ownOptions;  // beside the sign-in and database options
 };
 
-const std::array<CommandRule, 6> commandRules = {{
+const std::array<CommandRule, 8> commandRules = {{
     {Command::List, QStringLiteral("ls"), 0, 1, {opt::json}},
     {Command::Show, QStringLiteral("show"), 1, 1, {opt::json, opt::password}},
     {Command::Search, QStringLiteral("search"), 1, 1, {opt::json}},
     {Command::Export, QStringLiteral("export"), 2, 2, {}},
     {Command::Import, QStringLiteral("import"), 2, 2, {}},
     {Command::Add, QStringLiteral("add"), 1, 1, {opt::username, opt::url, opt::description, opt::generate}},
+    {Command::ImportCsv, QStringLiteral("import-csv"), 1, 1,
+     {opt::into, opt::keepGroups, opt::format, opt::map, opt::dryRun, opt::keepDuplicates, opt::json}},
+    {Command::ExportCsv, QStringLiteral("export-csv"), 1, 2, {}},
 }};
 
 const QStringList commonOptions = {opt::user, opt::passwordStdin, opt::database};
@@ -59,6 +68,12 @@ void addOptions(QCommandLineParser& parser) {
         {opt::url, QString(), QStringLiteral("URL")},
         {opt::description, QString(), QStringLiteral("TEXT")},
         {opt::generate, QString(), QStringLiteral("N")},
+        {opt::into, QString(), QStringLiteral("PATH")},
+        {opt::keepGroups, QString()},
+        {opt::format, QString(), QStringLiteral("NAME")},
+        {opt::map, QString(), QStringLiteral("FIELD=COLUMN")},
+        {opt::dryRun, QString()},
+        {opt::keepDuplicates, QString()},
         {{QStringLiteral("h"), opt::help}, QString()},
         {opt::version, QString()},
     });
@@ -88,6 +103,18 @@ int generatedLength(const QString& text) {
                             .arg(maxGeneratedLength)
                             .arg(text));
     return length;
+}
+
+void readCsvOptions(const QCommandLineParser& parser, Invocation& invocation) {
+    if (parser.isSet(opt::into) && parser.isSet(opt::keepGroups))
+        throw userError(QStringLiteral("--into and --keep-groups exclude each other: choose where the credentials go."));
+    if (parser.isSet(opt::format) && parser.isSet(opt::map))
+        throw userError(QStringLiteral("--format and --map exclude each other: a known format has its own columns."));
+    if (parser.isSet(opt::into)) invocation.into = parser.value(opt::into);
+    if (parser.isSet(opt::format)) invocation.format = parser.value(opt::format);
+    invocation.columnMap = parser.values(opt::map);
+    invocation.dryRun = parser.isSet(opt::dryRun);
+    invocation.keepDuplicates = parser.isSet(opt::keepDuplicates);
 }
 
 }  // namespace
@@ -128,10 +155,18 @@ Invocation parseArguments(const QStringList& arguments) {
     if (parser.isSet(opt::generate)) invocation.generateLength = generatedLength(parser.value(opt::generate));
     if (rule.command == Command::Add && store::isBlank(invocation.entryUser))
         throw userError(QStringLiteral("'add' needs the credential's user name: --username U."));
+    readCsvOptions(parser, invocation);
     return invocation;
 }
 
-bool writes(Command command) { return command == Command::Import || command == Command::Add; }
+bool writes(const Invocation& invocation) {
+    switch (invocation.command) {
+    case Command::Import:
+    case Command::Add: return true;
+    case Command::ImportCsv: return !invocation.dryRun;
+    default: return false;
+    }
+}
 
 QString versionText() { return QStringLiteral("keyfold-cli 1.0"); }
 
@@ -154,6 +189,17 @@ QString usageText() {
         "                            adds a credential; its password is asked for without\n"
         "                            echo, read as the next line of standard input, or\n"
         "                            generated with N characters (4 to 255)\n"
+        "  import-csv FILE [--into PATH | --keep-groups] [--format NAME]\n"
+        "             [--map FIELD=COLUMN]... [--keep-duplicates] [--dry-run] [--json]\n"
+        "                            adds the credentials of a CSV file exported by a\n"
+        "                            browser or another password manager: into the key\n"
+        "                            file PATH, or keeping the file's groups as folders and\n"
+        "                            key files (the default); rows that repeat a stored\n"
+        "                            credential are skipped unless --keep-duplicates;\n"
+        "                            --dry-run prints the counts and stores nothing\n"
+        "  export-csv [PATH] FILE    writes the credentials of the account, or of a folder\n"
+        "                            or key file and all below it, to a CSV file in\n"
+        "                            KeePassXC's columns (every password in plain text)\n"
         "\n"
         "Options:\n"
         "  -u, --user NAME           the account to sign in to\n"
@@ -161,13 +207,18 @@ QString usageText() {
         "                            standard input instead of asking for it\n"
         "  --database PATH           the database file (or a folder holding kfd.db)\n"
         "                            instead of the one the window program uses\n"
-        "  --json                    JSON output for ls, show and search\n"
+        "  --json                    JSON output for ls, show, search and import-csv\n"
         "  -h, --help                this text\n"
         "  --version                 the version\n"
         "\n"
         "Paths are names of folders and key files joined by '/', as in Mail/Work/Google;\n"
         "write '\\/' for a '/' inside a name and '\\\\' for a '\\'. A path ending in '/'\n"
         "names a folder.\n"
+        "\n"
+        "CSV formats known by their header row (--format NAME): chrome (also Chromium,\n"
+        "Edge, Brave), firefox, bitwarden, keepassxc, 1password, lastpass. Any other\n"
+        "file needs --map for each field it gives: FIELD is user, password, url, title,\n"
+        "notes or group, COLUMN a name of its header row.\n"
         "\n"
         "Exit codes: 0 success, 1 user error (bad arguments, path, file or password),\n"
         "2 database error, 3 the window program is running (writing commands only).\n");

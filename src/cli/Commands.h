@@ -11,9 +11,12 @@ void listCommand(const Vault& vault, const Invocation& invocation);
 void showCommand(const Vault& vault, const Invocation& invocation);
 void searchCommand(const Vault& vault, const Invocation& invocation);
 void exportCommand(const Vault& vault, const Invocation& invocation);
+void exportCsvCommand(const Vault& vault, const Invocation& invocation);
 
 // The writing commands; the caller holds the database's write lock.
 void importCommand(const Vault& vault, const Invocation& invocation);
 void addCommand(const Vault& vault, const Invocation& invocation);
+// Holds the lock unless it is a dry run.
+void importCsvCommand(const Vault& vault, const Invocation& invocation);
 
 }  // namespace cli

@@ -194,6 +194,11 @@ void AccountSearch::forgetKeyFiles(const QStringList& keyIds) {
     if (list_.showingResults()) refresh();
 }
 
+void AccountSearch::reloadFromStore() {
+    index_.wipe();
+    if (list_.showingResults()) refresh();
+}
+
 void AccountSearch::endSession() {
     leaveResults();
     index_.wipe();

@@ -48,6 +48,9 @@ public:
     void leaveResults();
     // Key files removed from the tree take their credentials with them.
     void forgetKeyFiles(const QStringList& keyIds);
+    // The store gained rows behind the search's back: the account is read
+    // again at the next search, and results shown now are listed anew.
+    void reloadFromStore();
     // The account's rows leave memory with the session.
     void endSession();
 

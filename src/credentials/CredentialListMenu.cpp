@@ -56,6 +56,8 @@ void CredentialListMenu::buildMenu() {
                                 [&credentials] { credentials.deleteSelectedRows(); });
     addSeparator(menu_, "N12");
 
+    items_.importCsv = addItem(menu_, "Importfromanotherpasswordmanager1", "Import from another password manager…",
+                               ui::img::Import, [this] { emit passwordManagerImportRequested(); });
     items_.importFile = addItem(menu_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
                                 [&exchange] { exchange.importFile(); });
     items_.exportFile = addItem(menu_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,
@@ -128,7 +130,7 @@ void CredentialListMenu::bindListKeys(QWidget* window) {
 
 QAction* CredentialListMenu::addItem(QMenu* menu, const char* name, const char* caption, int picture,
                                      std::function<void()> run) {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) item->setIcon(ui::img16Icon(picture));
     ui::connectGuarded(item, &QAction::triggered, this, std::move(run));

@@ -31,6 +31,11 @@ public:
 
     bool passwordsHidden() const;
 
+signals:
+    // "Import from another password manager": the window runs it, as the
+    // tree menu's item does.
+    void passwordManagerImportRequested();
+
 private:
     // The items that change with the selection or the view.
     struct Items {
@@ -42,6 +47,7 @@ private:
         QAction* unflagFavourite = nullptr;
         QAction* editSubmenu = nullptr;
         QAction* deleteRows = nullptr;
+        QAction* importCsv = nullptr;
         QAction* importFile = nullptr;
         QAction* exportFile = nullptr;
         QAction* editEntry = nullptr;

@@ -44,6 +44,8 @@ CredentialPanel::~CredentialPanel() = default;
 
 void CredentialPanel::connectParts() {
     connect(copy_, &CopyCommands::copied, this, &CredentialPanel::copyAnnounced);
+    connect(menu_, &CredentialListMenu::passwordManagerImportRequested, this,
+            &CredentialPanel::passwordManagerImportRequested);
     connect(entries_, &EntryCommands::resultsOutdated, search_, &AccountSearch::refresh);
     connect(exchange_, &ExchangeCommands::resultsOutdated, search_, &AccountSearch::refresh);
     connect(search_, &AccountSearch::resultsShown, this, &CredentialPanel::showList);
@@ -154,6 +156,13 @@ void CredentialPanel::listKeyFile(const QString& keyId) {
     // The session ended during the wait: its rows stay off the screen.
     if (store::Session::instance().generation() != generation) return;
     rows_->replaceRows(std::move(rows));
+}
+
+QString CredentialPanel::listedKeyId() const { return list_->keyFileListed() ? list_->openKeyId() : QString(); }
+
+void CredentialPanel::reloadFromStore() {
+    search_->reloadFromStore();
+    if (!list_->showingResults() && list_->keyFileListed()) listKeyFile(list_->openKeyId());
 }
 
 void CredentialPanel::endSession() {

@@ -67,7 +67,16 @@ public:
     // "Add new entry", also from the tree menu.
     void addNewEntry();
 
+    // The key file whose rows were listed last, unless it has gone; empty
+    // when none is.
+    QString listedKeyId() const;
+    // The store gained rows behind the list's back: the open key file is
+    // listed again and the search reads the account anew.
+    void reloadFromStore();
+
 signals:
+    // "Import from another password manager" in the list menu.
+    void passwordManagerImportRequested();
     // A field was copied: what, and when the clipboard lets go of it.
     void copyAnnounced(const QString& title, const QString& text);
 

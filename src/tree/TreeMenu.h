@@ -39,6 +39,9 @@ signals:
     void expandAllRequested();
     void collapseAllRequested();
     void favouritesRequested();
+    void passwordManagerImportRequested();
+    void exportAllRequested();
+    void exportFolderRequested();
 
 private:
     QAction* addCommand(const char* objectName, const char* caption, int picture, void (TreeMenu::*request)());
@@ -58,4 +61,5 @@ private:
     QAction* deleteFolderAction_ = nullptr;
     QAction* deleteKeyFileAction_ = nullptr;
     QAction* favouritesAction_ = nullptr;
+    QAction* exportFolderAction_ = nullptr;
 };

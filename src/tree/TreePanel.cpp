@@ -7,6 +7,7 @@
 #include "store/Text.h"
 #include "tree/CategoryTree.h"
 #include "tree/FolderDialog.h"
+#include "tree/KeyFilePaths.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
 #include "core/TreePlan.h"
@@ -18,6 +19,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,11 +42,13 @@ const QString& tableOf(const QTreeWidgetItem* node) { return tree::isKeyNode(nod
 
 }  // namespace
 
-TreePanel::TreePanel(QWidget* window)
-    : QObject(window),
-      window_(window),
-      treecat_(new CategoryTree),
-      menu_(new TreeMenu(treecat_, [this] { return selectedNode(); })) {
+TreePanel::TreePanel(QWidget* parent)
+    : QWidget(parent), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_, [this] { return selectedNode(); })) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(treecat_);
+    // Focus given to the panel, and its place in the tab order, are the view's.
+    setFocusProxy(treecat_);
     treecat_->setObjectName(QStringLiteral("treecat"));
     treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
     treecat_->setHeaderHidden(true);
@@ -67,7 +71,7 @@ TreePanel::TreePanel(QWidget* window)
     treecat_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     writeBack_ = new TreeWriteBack(treecat_, [this] { return userName(); }, this);
-    menu_->addShortcutsTo(window);
+    menu_->addShortcutsTo(this);
     connectMenu();
     connectView();
 }
@@ -94,6 +98,12 @@ void TreePanel::connectMenu() {
     connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
     connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
     connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+    connect(menu_, &TreeMenu::passwordManagerImportRequested, this, &TreePanel::passwordManagerImportRequested);
+    connect(menu_, &TreeMenu::exportAllRequested, this, &TreePanel::exportAllToCsvRequested);
+    connect(menu_, &TreeMenu::exportFolderRequested, this, [this] {
+        const QTreeWidgetItem* node = selectedNode();
+        if (node && !tree::isKeyNode(node)) emit exportFolderToCsvRequested(tree::tagId(node));
+    });
 }
 
 void TreePanel::connectView() {
@@ -110,9 +120,15 @@ void TreePanel::connectView() {
         openSelectedKeyFile();
         return true;
     };
+    const QAbstractItemModel* nodes = treecat_->model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsMoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::dataChanged, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::modelReset, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::layoutChanged, this, &TreePanel::keyFilesChanged);
 }
 
-QTreeWidget* TreePanel::treecat() const { return treecat_; }
 QString TreePanel::userName() const { return store::Session::instance().userName(); }
 
 QTreeWidgetItem* TreePanel::selectedNode() const {
@@ -163,6 +179,8 @@ QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
 
 int TreePanel::nodeDepth(const QTreeWidgetItem* node) { return tree::depth(node); }
 
+QHash<QString, QString> TreePanel::keyFilePaths() const { return tree::keyFilePaths(treecat_); }
+
 // ---- write-back ------------------------------------------------------------
 
 void TreePanel::setFolderDialog(FolderDialog* dialog) {
@@ -179,7 +197,7 @@ void TreePanel::waitForPass() { writeBack_->wait(); }
 std::optional<NewFolder> TreePanel::askFolder() const {
     if (!folderDialog_) return std::nullopt;
     const store::SessionTicket ticket;
-    std::optional<NewFolder> folder = folderDialog_->ask(window_);
+    std::optional<NewFolder> folder = folderDialog_->ask(window());
     if (!ticket.valid()) return std::nullopt;
     return folder;
 }

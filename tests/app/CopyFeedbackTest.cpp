@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "store/StoreOps.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/FeedbackLine.h"
@@ -29,9 +29,8 @@ class CopyFeedbackTest : public QObject {
         app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
         store::insertKey(QStringLiteral("alice"), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
         store::addEntry(QStringLiteral("alice"), QStringLiteral("0"), {QStringLiteral("a"), QStringLiteral("pa"), {}, {}});
-        main->setCurrentParentId(QStringLiteral("0"));
-        main->listKeyFile(QStringLiteral("0"));
-        main->showList();
+        app->signInAgain(QStringLiteral("alice"), QStringLiteral("pw"));
+        app->openKeyFile(QStringLiteral("Mail"));
         list->selectRow(0);
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main)) return false;
@@ -44,7 +43,7 @@ class CopyFeedbackTest : public QObject {
 private slots:
     void init() {
         app = std::make_unique<AppFixture>();
-        main = forms().main;
+        main = app->mainWindow();
         line = child<ui::FeedbackLine>(main, QStringLiteral("copyFeedback"));
         list = child<QTableView>(main, QStringLiteral("lstpwd"));
         now = 0ms;

@@ -4,11 +4,12 @@
 #include "app/SettingsWindow.h"
 #include "store/Session.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
+#include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
 #include <QAction>
@@ -62,8 +63,6 @@ Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
             child<QTableView>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
-
-QCheckBox* closeToTrayBox() { return child<QCheckBox>(forms().settings, QStringLiteral("ctray")); }
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -71,8 +70,18 @@ class MainWindowTest : public QObject {
     std::unique_ptr<AppFixture> app;
     MainWindow* main = nullptr;
 
+    QCheckBox* closeToTrayBox() const { return child<QCheckBox>(app->settingsWindow(), QStringLiteral("ctray")); }
+
+    // A key file made through the tree menu and opened: the list shows.
+    void openAKeyFile() {
+        ui::testing::queuePromptReply(QStringLiteral("Mail"));
+        app->action(QStringLiteral("Addkeyfile1"))->trigger();
+        app->openKeyFile(QStringLiteral("Mail"));
+        QVERIFY(child<QWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+    }
+
     void signInKeepingSession(bool keep) {
-        child<QCheckBox>(forms().login, "session")->setChecked(keep);
+        child<QCheckBox>(app->signInWindow(), "session")->setChecked(keep);
         app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
         QVERIFY(main->isVisible());
     }
@@ -80,7 +89,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         app = std::make_unique<AppFixture>();
-        main = forms().main;
+        main = app->mainWindow();
         MainWindow::overrideTrayAvailability(true);
     }
     void cleanup() {
@@ -118,13 +127,13 @@ private slots:
         QCOMPARE(ui::testing::endRequests(), 0);
 
         clickTrayIcon(main);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         QVERIFY(!main->isVisible());
     }
 
     void closingToTrayKeepsAKeptSession() {
         signInKeepingSession(true);
-        main->showList();
+        openAKeyFile();
         main->close();
         QVERIFY(!main->isVisible());
         QVERIFY(store::Session::instance().isOpen());
@@ -136,7 +145,7 @@ private slots:
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
-        main->showList();
+        openAKeyFile();
         clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
         QVERIFY(child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());
     }
@@ -146,7 +155,7 @@ private slots:
         signInKeepingSession(true);
         main->close();
         QVERIFY(!main->isVisible());
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         QVERIFY(store::Session::instance().isOpen());
     }
 
@@ -190,13 +199,13 @@ private slots:
         ui::testing::queueAnswer(ui::Answer::Yes);
         trayItem(main, "Logoff1")->trigger();
         QVERIFY(!main->isVisible());
-        QVERIFY(!forms().login->isVisible());  // only the icon is left
+        QVERIFY(!app->signInWindow()->isVisible());  // only the icon is left
         QVERIFY(!store::Session::instance().isOpen());
         QCOMPARE(child<QTreeWidget>(main, QStringLiteral("treecat"))->topLevelItemCount(), 0);
         ui::testing::takeShown();
 
         clickTrayIcon(main);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
     }
 
     // The first showing centres the window; then it keeps its place, size,
@@ -229,9 +238,8 @@ private slots:
         QCOMPARE(file.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
         QVERIFY(!file.contains(QStringLiteral("system/tray")));
 
-        destroyForms();  // the next run
-        createForms();
-        main = forms().main;
+        app->restart();  // the next run
+        main = app->mainWindow();
         app->signIn(QStringLiteral("alice"), QStringLiteral("pw"));
         QVERIFY(main->isVisible());
         QCOMPARE(arrangementOf(main).geometry, arranged.geometry);

@@ -1,23 +1,13 @@
-#include "accounts/AccountWindow.h"
-#include "accounts/PasswordChangeProgress.h"
-#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
-#include "accounts/NewProfileWindow.h"
 #include "app/Startup.h"
-#include "app/AboutWindow.h"
-#include "app/UnreachableCategoriesWindow.h"
 #include "app/MainWindow.h"
-#include "app/SettingsWindow.h"
-#include "credentials/CredentialDialog.h"
-#include "credentials/DescriptionEditor.h"
-#include "credentials/DescriptionViewer.h"
 #include "support/core/TestRegistry.h"
-#include "tree/FolderDialog.h"
 #include "support/core/Files.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
+#include "store/Session.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
@@ -40,19 +30,14 @@ private slots:
 
     void thirteenWindowsCreatedHiddenSignInFirst() {
         AppFixture app;
-        const Forms& f = forms();
-        const QList<QWidget*> windows{f.login, f.main, f.settings, f.categories, f.newProfile,
-                                      f.addPwd, f.addFolder,
-                                      f.desc, f.showDesc,
-                                      f.account, f.deleteConfirm,
-                                      f.about, f.changePwd};
-        for (QWidget* window : windows) {
-            QVERIFY(window);
-            QVERIFY(!window->isVisible());
-        }
-        QCOMPARE(f.login->windowTitle(), QStringLiteral("Login - Korvane Keyfold"));
-        QCOMPARE(f.main->windowTitle(), QStringLiteral("Korvane Keyfold 1.0 - By korvane.example"));
-        QCOMPARE(f.main->getCypKey(), QString());
+        // Each by its described name, once.
+        for (const char* name : {"TFrmLogin", "TFrmMain", "TFrmSet", "TFrmCat", "TFrmNewProfile", "TFrmAddPwd",
+                                 "TFrmAddFolder", "TFrmDesc", "TFrmShowDesc", "TFrmAccount", "TFrmDelete",
+                                 "TFrmAbout", "TFrmChangePwd"})
+            QVERIFY2(!app.window(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(app.signInWindow()->windowTitle(), QStringLiteral("Login - Korvane Keyfold"));
+        QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Korvane Keyfold 1.0 - By korvane.example"));
+        QCOMPARE(store::Session::instance().key(), QString());
     }
 
     void aSecondLockIsRefusedAndAStaleOneRecovered_data() {
@@ -123,7 +108,7 @@ private slots:
         AppFixture app;
         store::setFatalDatabaseHandler(app::showFatalDatabaseError);
         store::setDatabaseFolder(app.folder() + QStringLiteral("missing/folder"));
-        forms().login->show();
+        app.signInWindow()->show();
         const auto shown = ui::testing::takeShown();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.first().title, QStringLiteral("Fatal Error"));
@@ -142,7 +127,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().title, QStringLiteral("Korvane Software - Keyfold"));
         QCOMPARE(shown.first().icon, ui::Icon::Error);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app.signInWindow()->isVisible());
         QCOMPARE(QFileInfo(app.databaseFile()).size(), 0);
     }
 

@@ -1,54 +1,60 @@
 // What guards an open vault: secrets leave the clipboard, the session ends
 // when the person is away or the screen locks, and the whole-vault
 // operations are backed up first or do not run.
-#include "accounts/PasswordChangeWorker.h"
 #include "accounts/AccountWindow.h"
 #include "accounts/CountdownConfirmation.h"
+#include "accounts/PasswordChangeProgress.h"
+#include "accounts/PasswordChangeWorker.h"
 #include "accounts/SignInWindow.h"
 #include "app/InactivityLock.h"
-#include "app/ScreenLockWatch.h"
 #include "app/MainWindow.h"
 #include "app/RestoreBackupDialog.h"
+#include "app/ScreenLockWatch.h"
 #include "app/SettingsWindow.h"
 #include "app/VaultGuards.h"
-#include "credentials/CredentialFixture.h"
-#include "credentials/SecretClipboard.h"
 #include "credentials/CredentialDialog.h"
+#include "credentials/SecretClipboard.h"
 #include "store/Backups.h"
 #include "store/DatabaseFile.h"
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
+#include "store/StoreOps.h"
+#include "support/app/AppFixture.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
+#include "support/core/Watchdog.h"
 #include "support/gui/Countdown.h"
-#include "support/gui/PassGate.h"
 #include "support/gui/Widgets.h"
-#include "tree/TreeNodes.h"
-#include "core/TreePlan.h"
-#include "tree/TreePanel.h"
-#include "tree/TreeWriteBackPass.h"
+#include "support/tree/PassGate.h"
 #include "ui/ClipboardGuard.h"
+#include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
+#include "ui/InputPrompt.h"
+#include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <atomic>
+#include <QTreeWidget>
 
 using namespace std::chrono_literals;
 
@@ -58,14 +64,14 @@ const QString kAnn = QStringLiteral("ann");
 const QString kPassword = QStringLiteral("a");
 
 QString clipboardText() { return QApplication::clipboard()->text(); }
-app::VaultGuards* guards() { return forms().main->findChild<app::VaultGuards*>(); }
-bool sessionOpen() { return store::Session::instance().isOpen(); }
 
-void logOffFromTray() {
-    ui::testing::queueAnswer(ui::Answer::Yes);
-    child<QAction>(forms().main, QStringLiteral("Logoff1"))->trigger();
+// The message box a person would see now, if one is open.
+QMessageBox* openMessageBox() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) return box;
+    return nullptr;
 }
-
+bool sessionOpen() { return store::Session::instance().isOpen(); }
 
 // A bus daemon of the test's own, as a desktop session would run.
 class PrivateBus {
@@ -112,6 +118,10 @@ class VaultGuardsTest : public QObject {
     std::unique_ptr<AppFixture> app;
     std::chrono::milliseconds fakeNow{0};
 
+    app::VaultGuards* guards() const {
+        return child<app::VaultGuards>(app->mainWindow(), QStringLiteral("vaultGuards"));
+    }
+
     app::InactivityLock* lockOnFakeClock() {
         app::InactivityLock* lock = guards()->inactivityLock();
         lock->setClock([this] { return fakeNow; });
@@ -119,46 +129,62 @@ class VaultGuardsTest : public QObject {
         return lock;
     }
 
+    void logOffFromTray() {
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        app->action(QStringLiteral("Logoff1"))->trigger();
+    }
+
+    // A key file made through the tree menu, as a person makes one.
+    void addRootKeyFile(const QString& name) {
+        app->treeView()->clearSelection();
+        ui::testing::queuePromptReply(name);
+        app->action(QStringLiteral("Addkeyfile1"))->trigger();
+    }
+
+    // Asks for a change to "z" through the account window's "OK".
+    void startPasswordChange() {
+        AccountWindow* account = app->accountWindow();
+        child<QToolButton>(app->mainWindow(), QStringLiteral("spset"))->click();
+        child<QLineEdit>(account, "edtpwd")->setText(kPassword);
+        child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
+        child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
+        child<ui::FlatButton>(account, "splog")->click();
+    }
+
     // Runs one whole-vault operation as the person would, answering what it
     // asks before and (when the backup is made) after its backup.
     void perform(Operation operation, bool backupWorks, const QString& elsewhere) {
         switch (operation) {
-        case Operation::PasswordChange: {
-            AccountWindow* account = forms().account;
-            child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
-            child<QLineEdit>(account, "edtpwd")->setText(kPassword);
-            child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
-            child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
-            child<ui::FlatButton>(account, "splog")->click();
+        case Operation::PasswordChange:
+            startPasswordChange();
             PasswordChangeWorker::waitForChange();
             break;
-        }
         case Operation::DatabaseImport: {
             const QString offered = QDir(elsewhere).filePath(QStringLiteral("kfd.db"));
             store::exportDatabaseTo(elsewhere);
             store::Connection(offered).execute(QStringLiteral("DELETE FROM data"));
             if (backupWorks) {
-                whenIdle([] { confirmCountdown(forms().deleteConfirm); });
+                whenIdle([this] { confirmCountdown(app->countdown()); });
                 ui::testing::queueChooserReply(offered);
             }
-            child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
+            child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
             break;
         }
         case Operation::AccountDeletion:
-            child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
-            whenIdle([] {
-                CountdownConfirmation* countdown = forms().deleteConfirm;
+            child<QToolButton>(app->mainWindow(), QStringLiteral("spset"))->click();
+            whenIdle([this] {
+                CountdownConfirmation* countdown = app->countdown();
                 confirmCountdown(countdown);
                 if (countdown->isVisible()) noWayButton(countdown)->click();
             });
-            child<QPushButton>(forms().account, "SpeedButton2")->click();
+            child<QPushButton>(app->accountWindow(), "SpeedButton2")->click();
             break;
         case Operation::ExchangeImport: {
             const QString file = QDir(elsewhere).filePath(QStringLiteral("in.kfd"));
             store::writeExchangeFile(file, {{"u", "p", "https://example.org", "d"}});
-            forms().main->setCurrentParentId(QStringLiteral("0"));
+            app->openKeyFile(QStringLiteral("Mail"));
             ui::testing::queueChooserReply(file);
-            credentialMenuItem(QStringLiteral("Importfromfilekfd1"))->trigger();
+            app->action(QStringLiteral("Importfromfilekfd1"))->trigger();
             break;
         }
         }
@@ -172,7 +198,7 @@ private slots:
         QApplication::clipboard()->clear();
     }
     void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
+        PasswordChangeWorker::waitForChange();
         ui::testing::takeShown();
         ui::ClipboardGuard::instance().setDelay(10s);
         MainWindow::overrideTrayAvailability(std::nullopt);
@@ -193,17 +219,20 @@ private slots:
     void theListsCopiesLeaveTheClipboard() {
         QFETCH(QString, command);
         QFETCH(QString, copied);
-        app.reset();
-        CredentialFixture f;
         ui::ClipboardGuard::instance().setDelay(300ms);
-        f.storeEntry(QStringLiteral("a"), QStringLiteral("pw-a"), QStringLiteral("https://a.example"),
-                     QStringLiteral("note a"));
-        f.open(f.keyId);
-        f.select({0});
+        app->createProfile(kAnn, kPassword);
+        store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
+        store::addEntry(kAnn, QStringLiteral("0"), {QStringLiteral("a"), QStringLiteral("pw-a"),
+                                                    QStringLiteral("https://a.example"), QStringLiteral("note a")});
+        app->signInAgain(kAnn, kPassword);
+        app->openKeyFile(QStringLiteral("Mail"));
+        QAbstractItemView* list = app->credentialList();
+        const QModelIndex row = list->model()->index(0, 0);
+        list->setCurrentIndex(row);
         if (command == QLatin1String("double click"))
-            QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualRect(f.rows->index(0, 0)).center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
         else
-            f.action(qPrintable(command))->trigger();
+            app->action(command)->trigger();
         QCOMPARE(clipboardText(), copied);
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QString(), 5000);
     }
@@ -220,7 +249,7 @@ private slots:
         QFETCH(bool, quit);
         QFETCH(bool, copiedAfterUs);
         app->createProfile(kAnn, kPassword);
-        QSignalSpy balloons(forms().main, &MainWindow::balloonRequested);
+        QSignalSpy balloons(app->mainWindow(), &MainWindow::balloonRequested);
         credentials::copySecret(QStringLiteral("s3cret"));
         if (copiedAfterUs) QApplication::clipboard()->setText(QStringLiteral("theirs"));
         if (quit)
@@ -243,7 +272,7 @@ private slots:
         app::InactivityLock* lock = lockOnFakeClock();
         fakeNow += 4min;
         lock->check();
-        QTest::keyClick(forms().main, Qt::Key_Shift);
+        QTest::keyClick(app->mainWindow(), Qt::Key_Shift);
         fakeNow += 4min;
         lock->check();
         QVERIFY(sessionOpen());
@@ -272,23 +301,25 @@ private slots:
         QFETCH(bool, tray);
         MainWindow::overrideTrayAvailability(tray);
         app->createProfile(kAnn, kPassword);
-        store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
-        forms().main->loadTree();
-        forms().main->setCurrentParentId(QStringLiteral("0"));
+        addRootKeyFile(QStringLiteral("Mail"));
+        addRootKeyFile(QStringLiteral("Old"));
+        app->openKeyFile(QStringLiteral("Mail"));
         app::InactivityLock* lock = lockOnFakeClock();
         QStringList expectedRows = store::test::databaseRows(app->databaseFile());
 
         std::unique_ptr<PassGate> gate;
         if (during == QLatin1String("dialog")) {
-            credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
-            QVERIFY(forms().addPwd->isVisible());
-            child<QLineEdit>(forms().addPwd, "edtuser")->setText(QStringLiteral("typed"));
+            app->action(QStringLiteral("Addnewentry1"))->trigger();
+            QVERIFY(app->credentialDialog()->isVisible());
+            child<QLineEdit>(app->credentialDialog(), "edtuser")->setText(QStringLiteral("typed"));
         } else if (during == QLatin1String("write-back")) {
-            // A node only the window knows of yet: the pass stores it.
+            // Deleting a key file has the whole tree written back.
             gate = std::make_unique<PassGate>();
-            forms().main->treePanel()->treecat()->addTopLevelItem(
-                tree::newNode(QStringLiteral("Bank"), core::keyImage, QStringLiteral("1")));
-            forms().main->treePanel()->requestWriteBack();
+            QTreeWidget* tree = app->treeView();
+            tree->clearSelection();
+            tree->findItems(QStringLiteral("Old"), Qt::MatchExactly).front()->setSelected(true);
+            ui::testing::queueAnswer(ui::Answer::Yes);
+            app->action(QStringLiteral("Deletekeyfile1"))->trigger();
             QTRY_COMPARE(gate->passes.load(), 1);
             whenIdle([&gate] { gate->open.release(); }, 50);
         }
@@ -296,14 +327,14 @@ private slots:
         fakeNow += 5min;
         lock->check();
         QVERIFY(!sessionOpen());
-        QVERIFY(!forms().main->isVisible());
-        QCOMPARE(forms().login->isVisible(), !tray);
-        QVERIFY(!forms().addPwd->isVisible());
-        child<QAbstractButton>(forms().addPwd, "splog")->click();
+        QVERIFY(!app->mainWindow()->isVisible());
+        QCOMPARE(app->signInWindow()->isVisible(), !tray);
+        QVERIFY(!app->credentialDialog()->isVisible());
+        child<QAbstractButton>(app->credentialDialog(), "splog")->click();
         const QStringList rows = store::test::databaseRows(app->databaseFile());
         if (gate) {
             // The pass ran to its end before the session did.
-            QCOMPARE(store::test::tableRows(app->databaseFile(), QStringLiteral("keys")).size(), 2);
+            QCOMPARE(store::test::tableRows(app->databaseFile(), QStringLiteral("keys")).size(), 1);
         } else {
             QCOMPARE(rows, expectedRows);
         }
@@ -328,7 +359,60 @@ private slots:
         QVERIFY(sessionOpen());
         QVERIFY(sendActiveChanged(desktop, true));
         QTRY_VERIFY_WITH_TIMEOUT(!sessionOpen(), 5000);
-        QVERIFY(!forms().main->isVisible());
+        QVERIFY(!app->mainWindow()->isVisible());
+    }
+
+    // A lock that comes while a password change runs must not end the
+    // session under the old key: it takes effect once the change has ended.
+    void aLockDuringAPasswordChangeTakesEffectWhenItEnds() {
+        PasswordChangePauses::set({0, 0, 0, 30, 30, 30});
+        app->createProfile(kAnn, kPassword);
+        addRootKeyFile(QStringLiteral("Mail"));
+        app::InactivityLock* lock = lockOnFakeClock();
+        startPasswordChange();
+        QVERIFY(PasswordChangeWorker::changing());
+
+        fakeNow += 5min;
+        lock->check();
+        QVERIFY(sessionOpen());
+        QVERIFY(app->passwordChangeProgress()->isVisible());
+
+        PasswordChangeWorker::waitForChange();
+        QVERIFY(!sessionOpen());
+        QVERIFY(!app->mainWindow()->isVisible());
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("The password was successfully changed !"));
+        app->signIn(kAnn, QStringLiteral("z"));
+        QCOMPARE(store::Session::instance().key(), store::sessionKey(kAnn, QStringLiteral("z")));
+    }
+
+    // The box that tells how a change went waits for a person; a session
+    // that inactivity ends meanwhile must not wait for that person.
+    void aLockWhileThePasswordChangesBoxIsOpenNeverWaitsForIt() {
+        const Watchdog watchdog(30s, "a session ended while the password change's box was open");
+        app->createProfile(kAnn, kPassword);
+        app::InactivityLock* lock = lockOnFakeClock();
+        lock->setCheckInterval(10ms);
+        QSignalSpy expired(lock, &app::InactivityLock::expired);
+        ui::testing::setAnswering(false);  // a real box, that only a click closes
+        const auto answerAgain = qScopeGuard([] { ui::testing::setAnswering(true); });
+
+        startPasswordChange();
+        QPointer<QMessageBox> box;
+        QVERIFY(waitUntil([&box] {
+            box = openMessageBox();
+            return !box.isNull();
+        }));
+        QCOMPARE(box->text(), QStringLiteral("The password was successfully changed !"));
+        fakeNow += 5min;
+        QTRY_COMPARE(expired.size(), 1);
+
+        if (box) box->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(!sessionOpen(), 1000);
+        QVERIFY(!PasswordChangeWorker::changing());
+        app->signIn(kAnn, QStringLiteral("z"));
+        QVERIFY(sessionOpen());
     }
 
     // ---- backups -----------------------------------------------------------
@@ -351,7 +435,7 @@ private slots:
         QFETCH(bool, backupWorks);
         QTemporaryDir elsewhere;
         app->createProfile(kAnn, kPassword);
-        store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
+        addRootKeyFile(QStringLiteral("Mail"));
         store::insertEntry(kAnn, QStringLiteral("0"), QStringLiteral("0"),
                            {QStringLiteral("u0"), QStringLiteral("p0"), {}, {}});
         QCOMPARE(store::listBackups().size(), size_t(1));  // the day's first sign-in
@@ -388,17 +472,17 @@ private slots:
     void restoringABackupBringsBackExactlyItsAccounts() {
         app->createProfile(kAnn, kPassword);  // the day's backup: ann alone
         const store::Backup daily = store::listBackups().front();
-        forms().main->endSession();
+        store::Session::instance().end();
         app->createProfile(QStringLiteral("bob"), QStringLiteral("b"));
-        forms().main->endSession();
+        store::Session::instance().end();
         const QStringList withBob = store::test::databaseRows(app->databaseFile());
 
         QStringList shownTimes;
-        whenIdle([&shownTimes, daily] {
-            CountdownConfirmation* countdown = forms().deleteConfirm;
+        whenIdle([this, &shownTimes, daily] {
+            CountdownConfirmation* countdown = app->countdown();
             tickCountdown(countdown, 10);
-            whenIdle([&shownTimes, daily] {
-                auto* chooser = forms().settings->findChild<RestoreBackupDialog*>();
+            whenIdle([this, &shownTimes, daily] {
+                auto* chooser = app->settingsWindow()->findChild<RestoreBackupDialog*>(QStringLiteral("TFrmRestore"));
                 QVERIFY(chooser && chooser->isVisible());
                 // A failed check below still lets the import go on.
                 const auto leave = qScopeGuard([chooser] { child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click(); });
@@ -412,7 +496,7 @@ private slots:
             // The countdown ends; the list of backups opens next.
             yesButton(countdown)->click();
         });
-        forms().settings->findChild<QPushButton*>(QStringLiteral("restoreBackup"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("restoreBackup"))->click();
 
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -431,6 +515,7 @@ private slots:
         QSettings(app->folder() + QStringLiteral("config.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("guard/backups_kept"), 3);
         app->createProfile(kAnn, kPassword);
+        addRootKeyFile(QStringLiteral("Mail"));
         QTemporaryDir elsewhere;
         for (int n = 0; n < 4; ++n) perform(Operation::ExchangeImport, true, elsewhere.path());
         QCOMPARE(store::listBackups().size(), size_t(3));

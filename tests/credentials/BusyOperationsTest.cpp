@@ -93,7 +93,7 @@ class BusyOperationsTest : public QObject {
     // the wait would.
     void endSessionDuringTheWait() {
         onBusyWindow = [this] {
-            QMetaObject::invokeMethod(f->main, [this] { f->main->endSession(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(f->main, [] { store::Session::instance().end(); }, Qt::QueuedConnection);
         };
     }
 

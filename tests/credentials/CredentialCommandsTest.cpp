@@ -27,8 +27,8 @@ class CredentialCommandsTest : public QObject {
 
     // Drives the modal description window once it is up.
     void answerDescriptionWindow(const QString& text, bool apply) {
-        whenIdle([text, apply] {
-            DescriptionEditor* window = forms().desc;
+        whenIdle([this, text, apply] {
+            DescriptionEditor* window = f->app.descriptionEditor();
             if (!window->isVisible()) {
                 QTest::qFail("the description window is not shown", __FILE__, __LINE__);
                 window->hide();
@@ -68,6 +68,7 @@ private slots:
             {"Editselectedline1", "Edit selected line", ui::img::RenameField, {}},
             {"Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross, QKeySequence(Qt::Key_Delete)},
             {"N12", "", -1, {}},
+            {"Importfromanotherpasswordmanager1", "Import from another password manager…", ui::img::Import, {}},
             {"Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import, {}},
             {"Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export, {}},
             {"N15", "", -1, {}},
@@ -95,7 +96,7 @@ private slots:
                 QAction* a = actions[i];
                 QCOMPARE(a->objectName(), QString::fromLatin1(e.name));
                 QCOMPARE(a->isSeparator(), e.picture == -1 && !*e.caption);
-                QCOMPARE(a->text(), QString::fromLatin1(e.caption));
+                QCOMPARE(a->text(), QString::fromUtf8(e.caption));
                 QCOMPARE(a->shortcut(), e.keys);
                 if (e.picture >= 0)
                     QCOMPARE(a->icon().pixmap(16).toImage(), ui::img16Icon(e.picture).pixmap(16).toImage());
@@ -114,7 +115,8 @@ private slots:
         listThree();
         const QStringList selectionItems{"Copy1",      "Showfulldescription1", "Editselectedline1", "Deleteselectedlines1",
                                          "Editentry1", "Openaddress1"};
-        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromfilekfd1", "Exporttofilekfd1"};
+        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromanotherpasswordmanager1",
+                                      "Importfromfilekfd1", "Exporttofilekfd1"};
 
         f->openMenu();
         for (const QString& name : selectionItems) QVERIFY2(!f->action(qPrintable(name))->isVisible(), qPrintable(name));
@@ -245,7 +247,7 @@ private slots:
         f->select({0});
         answerDescriptionWindow(QStringLiteral("new 1\nnew 2"), true);
         f->action("Description2")->trigger();
-        QVERIFY(!forms().desc->isVisible());
+        QVERIFY(!f->app.descriptionEditor()->isVisible());
         QCOMPARE(f->row(0).fields.description, QStringLiteral("new 1\r\nnew 2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("new 1\r\nnew 2"));
 
@@ -258,14 +260,14 @@ private slots:
         listThree();
         f->select({0});
         QString shown;
-        whenIdle([&shown] {
-            shown = child<QPlainTextEdit>(forms().desc, "desc")->toPlainText();
-            child<QAbstractButton>(forms().desc, "SpeedButton1")->click();
+        whenIdle([this, &shown] {
+            shown = child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText();
+            child<QAbstractButton>(f->app.descriptionEditor(), "SpeedButton1")->click();
         });
         f->action("Description2")->trigger();
         QCOMPARE(shown, QStringLiteral("da1\nda2"));
         // The text does not stay behind in the hidden window.
-        QVERIFY(child<QPlainTextEdit>(forms().desc, "desc")->toPlainText().isEmpty());
+        QVERIFY(child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText().isEmpty());
         QCOMPARE(f->row(0).fields.description, QStringLiteral("da1\r\nda2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("da1\r\nda2"));
     }
@@ -274,7 +276,7 @@ private slots:
         listThree();
         f->select({0});
         f->action("Showfulldescription1")->trigger();
-        DescriptionViewer* window = forms().showDesc;
+        DescriptionViewer* window = f->app.descriptionViewer();
         QVERIFY(window->isVisible());
         QVERIFY(child<QPlainTextEdit>(window, "desc")->isReadOnly());
         QCOMPARE(child<QPlainTextEdit>(window, "desc")->toPlainText(), QStringLiteral("da1\nda2"));

@@ -34,7 +34,7 @@ class CredentialDialogTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        dialog = forms().addPwd;
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
         f->action("Addnewentry1")->trigger();
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
@@ -8,8 +7,7 @@
 #include "credentials/CredentialTableView.h"
 #include "store/BulkOps.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/CredentialMenu.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
 
@@ -42,8 +40,8 @@ public:
 
     CredentialFixture() {
         app.createProfile(user, QStringLiteral("pw"));
-        main = forms().main;
-        panel = main->credentialPanel();
+        main = app.mainWindow();
+        panel = child<CredentialPanel>(main, QStringLiteral("credentialPanel"));
         list = child<CredentialTableView>(main, QStringLiteral("lstpwd"));
         rows = qobject_cast<CredentialTableModel*>(list->model());
         store::insertKey(user, keyId, QStringLiteral("-1"), QStringLiteral("Mail"));
@@ -51,8 +49,8 @@ public:
     }
 
     void open(const QString& id) {
-        main->setCurrentParentId(id);
-        main->listKeyFile(id);
+        panel->setCurrentKeyId(id);
+        panel->listKeyFile(id);
         main->showList();
     }
 
@@ -95,9 +93,11 @@ public:
     // Results of a search or the favourites carry the key-file column.
     bool showingResults() const { return rows->columnCount() == credentials::ResultColumnCount; }
 
+    QLineEdit* searchField() const { return child<QLineEdit>(main, QStringLiteral("edtsearch")); }
+
     // The list menu, and one of its items (in a submenu too) by name.
-    QMenu* menu() const { return credentialMenu(); }
-    QAction* action(const char* name) const { return credentialMenuItem(QString::fromLatin1(name)); }
+    QMenu* menu() const { return child<QMenu>(list, QStringLiteral("poplst")); }
+    QAction* action(const char* name) const { return child<QAction>(menu(), QString::fromLatin1(name)); }
 
     // Opens the list menu as a right click would, then closes it again.
     void openMenu() {

@@ -56,12 +56,12 @@ class CredentialKeysTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        dialog = forms().addPwd;
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
     }
     void cleanup() {
         dialog->cancel();
-        forms().showDesc->hide();
+        f->app.descriptionViewer()->hide();
         QVERIFY(AppFixture::answersUsedUp());
         f.reset();
     }
@@ -177,7 +177,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, stored);
         listOne();
-        DescriptionEditor* window = forms().desc;
+        DescriptionEditor* window = f->app.descriptionEditor();
         QString firstFocus;
         bool pressed = false;
         whenIdle([&] {
@@ -204,7 +204,7 @@ private slots:
 
     void descriptionEditorTabOrder() {
         listOne();
-        DescriptionEditor* window = forms().desc;
+        DescriptionEditor* window = f->app.descriptionEditor();
         QStringList reached;
         whenIdle([&] {
             if (QTest::qWaitForWindowActive(window)) reached = tabCycle(child<QWidget>(window, "desc"));
@@ -224,7 +224,7 @@ private slots:
         QFETCH(int, key);
         listOne();
         f->action("Showfulldescription1")->trigger();
-        DescriptionViewer* window = forms().showDesc;
+        DescriptionViewer* window = f->app.descriptionViewer();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(focusedName(), QStringLiteral("desc"));
         QCOMPARE(tabCycle(child<QWidget>(window, "desc")), QStringList{"spok"});

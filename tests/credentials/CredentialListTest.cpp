@@ -247,7 +247,7 @@ private slots:
 
         if (command == QLatin1String("Editentry1")) {
             f->action("Editentry1")->trigger();
-            CredentialDialogControls controls{forms().addPwd};
+            CredentialDialogControls controls{f->app.credentialDialog()};
             controls.user()->setText(QStringLiteral("b2"));
             controls.button("splog")->click();
         } else if (command == QLatin1String("Username2")) {

@@ -2,6 +2,7 @@
 
 #include "credentials/CredentialDialog.h"
 #include "store/ExchangeFile.h"
+#include "store/Session.h"
 #include "support/core/TestRegistry.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeMenu.h"
@@ -23,7 +24,7 @@ class CredentialSearchTest : public QObject {
     std::unique_ptr<CredentialFixture> f;
     const QString bankKey = QStringLiteral("1");
 
-    QLineEdit* field() const { return child<QLineEdit>(f->main, QStringLiteral("edtsearch")); }
+    QLineEdit* field() const { return f->searchField(); }
 
     // "Mail" at the root (the open key file) and "Work / Bank"; one
     // credential in each, and one more in Mail that the searches below miss.
@@ -36,7 +37,7 @@ class CredentialSearchTest : public QObject {
         storeIn(bankKey, QStringLiteral("alice"), QStringLiteral("hunter2"), QStringLiteral("https://bank.test"),
                 QStringLiteral("Savings ACCOUNT"));
         storeIn(f->keyId, QStringLiteral("newsletter"), QStringLiteral("x"), QString(), QString());
-        f->main->loadTree();
+        f->app.signInAgain(f->user, QStringLiteral("pw"));
         f->open(f->keyId);
     }
 
@@ -199,7 +200,7 @@ private slots:
         f->select({2});
         const QString newsletterId = f->row(2).dataId;
         f->action("Editentry1")->trigger();
-        CredentialDialogControls controls{forms().addPwd};
+        CredentialDialogControls controls{f->app.credentialDialog()};
         controls.user()->setText(QStringLiteral("newsletter-e"));
         controls.button("splog")->click();
 
@@ -215,7 +216,7 @@ private slots:
 
     // With no key file open, clearing the search shows the safe again.
     void clearingWithNoKeyFileOpenShowsTheSafe() {
-        f->main->endSession();
+        store::Session::instance().end();
         f->app.signIn(f->user, QStringLiteral("pw"));  // the safe, no key file listed
         field()->setText(QStringLiteral("alice"));
         QVERIFY(f->list->isVisible());
@@ -280,7 +281,7 @@ private slots:
         f->openMenu();
         QVERIFY(f->action("Addnewentry1")->isEnabled());
         f->action("Addnewentry1")->trigger();
-        CredentialDialog* dialog = forms().addPwd;
+        CredentialDialog* dialog = f->app.credentialDialog();
         const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         controls.user()->setText(QStringLiteral("alice2"));
@@ -324,7 +325,7 @@ private slots:
     void deletedKeyFileLeavesTheResults() {
         field()->setText(QStringLiteral("alice"));
         QCOMPARE(f->rowCount(), 2);
-        emit f->main->treePanel()->keyFilesRemoved({bankKey});
+        emit child<TreePanel>(f->main, QStringLiteral("treePanel"))->keyFilesRemoved({bankKey});
         QCOMPARE(listed(), QStringList{QStringLiteral("Alice.Smith @ Mail")});
     }
 
@@ -333,7 +334,7 @@ private slots:
     void resultsVanishAtLogOff() {
         field()->setText(QStringLiteral("alice"));
         QCOMPARE(f->rowCount(), 2);
-        f->main->endSession();
+        store::Session::instance().end();
         QCOMPARE(f->rowCount(), 0);
         QCOMPARE(field()->text(), QString());
         QVERIFY(!f->showingResults());
@@ -341,7 +342,7 @@ private slots:
         f->app.createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
         field()->setText(QStringLiteral("alice"));
         QCOMPARE(f->rowCount(), 0);
-        f->main->endSession();
+        store::Session::instance().end();
 
         // Written while alice was away: her next session's search finds it.
         f->app.signIn(f->user, QStringLiteral("pw"));

@@ -35,7 +35,7 @@ private slots:
         f->select({1});
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_E, Qt::ControlModifier);
-        CredentialDialog* dialog = forms().addPwd;
+        CredentialDialog* dialog = f->app.credentialDialog();
         const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Credentials"));
@@ -83,7 +83,7 @@ private slots:
         f->open(f->keyId);
         f->select({0});
         f->action("Editentry1")->trigger();
-        CredentialDialog* dialog = forms().addPwd;
+        CredentialDialog* dialog = f->app.credentialDialog();
         const CredentialDialogControls controls{dialog};
         controls.password()->setText(QStringLiteral("  "));
         controls.button("splog")->click();

@@ -33,7 +33,7 @@ class GeneratorTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        dialog = forms().addPwd;
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
         f->action("Addnewentry1")->trigger();
     }
@@ -65,9 +65,8 @@ private slots:
         QVERIFY(!file.contains(QStringLiteral("system/nolookalikes")));
 
         dialog->cancel();
-        destroyForms();
-        createForms();
-        dialog = forms().addPwd;
+        f->app.restart();  // the next run
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
         QVERIFY(controls.option("clookalike")->isChecked());
         controls.option("clookalike")->setChecked(false);

@@ -8,7 +8,7 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only.
+#   keyboard_only, csv_import_search.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
@@ -16,7 +16,8 @@ program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
-                                          clipboard_cleared backup_restore_old_password keyboard_only)
+                                          clipboard_cleared backup_restore_old_password keyboard_only
+                                          csv_import_search)
 
 for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
   if ! command -v "$tool" >/dev/null; then
@@ -374,7 +375,7 @@ scenario_vault_credentials_exchange() {
   expect_sql "SELECT count(*) FROM data WHERE username LIKE '%alice%' OR url LIKE '%bank%'" 0 "fields in the clear"
   step "edit its user name"
   before=$(sql "SELECT username || password FROM data")
-  list_menu 1 Up Up Up Up Up Up Right Return   # Edit selected line > Username
+  list_menu 1 Up Up Up Up Up Up Up Right Return   # Edit selected line > Username
   window '^Edit username$' >/dev/null || fail "the 'Edit username' prompt did not appear"
   xdotool key ctrl+a; type_in bob; xdotool key Return
   gone '^Edit username$' || fail "the 'Edit username' prompt stayed"
@@ -617,6 +618,46 @@ scenario_backup_restore_old_password() {
   click_in "$login" 150 57; xdotool key ctrl+a; type_in bravo-pass; xdotool key Return
   answer_box Error Return
   step "sign in with the password A"; sign_in "e2e user" alpha-pass
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# A Bitwarden export with two folders, imported from the tree menu with no
+# key file open: the preview, Import, the closing message; the folders, key
+# files and credentials are in kfd.db, and the search finds a credential of
+# the file, whose user name then comes out of the list menu's Copy.
+scenario_csv_import_search() {
+  local csv="$work/$scenario/bitwarden_export.csv" copied
+  start_program
+  step "create a profile"; create_profile "e2e user" "e2e-pass"
+  printf '%s\r\n' \
+    'folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp' \
+    'Personal/Banking,1,login,"Bank, main",,,0,https://bank.example,saver@example.com,"pa,ss",' \
+    'Personal/Banking,,login,Card,"PIN in ""the"" safe",,0,https://card.example,carder,c4rd,' \
+    'Work/Mail,,login,Webmail,,,0,https://mail.example,worker@example.com,w0rk,JBSWY3DPEHPK3PXP' \
+    ',,login,Loose,,,0,https://loose.example,loose,l00se,' >"$csv"
+  step "Import from another password manager, in the tree menu with nothing selected (its sixth item)"
+  tree_menu_on_nothing 6
+  file_dialog "Open" "$csv"
+  local preview
+  preview=$(window '^Import from another password manager$') || fail "the import preview did not appear"
+  xdotool windowactivate --sync "$preview"
+  expect_sql "SELECT count(*) FROM data" 0 "nothing stored before Import"
+  step "Import (Enter): the closing message names the counts"
+  xdotool key Return
+  gone '^Import from another password manager$' || fail "the preview stayed after Import"
+  answer_box 'Import finished' Return
+  expect_sql "SELECT count(*) FROM folders WHERE user_id='e2e user' AND parent_id='-1'" 2 "two folders imported"
+  expect_sql "SELECT count(*) FROM keys WHERE user_id='e2e user'" 3 "three key files imported"
+  expect_sql "SELECT count(*), sum(fav) FROM data WHERE user_id='e2e user'" "4|1" "four credentials imported"
+  for column in username password url description; do expect_hex data "$column" "CSV imported"; done
+  [ "$(ls "$(dirname "$db")/backups"/kfd-*.db 2>/dev/null | wc -l)" -ge 1 ] || fail "no backup before the import"
+  step "search 'worker@': the imported credential is listed"
+  main_window >/dev/null
+  xdotool key ctrl+f; type_in 'worker@'; sleep 0.5
+  list_menu 1 Down Down Right Return   # Copy > Username
+  copied=$(clipboard_text clipboard)
+  [ "$copied" = "worker@example.com" ] || fail "the search result's user name is '$copied', not worker@example.com"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }

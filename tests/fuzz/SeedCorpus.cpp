@@ -51,6 +51,13 @@ int main(int argc, char** argv) {
                     "F|0|-1|0|2|Bank\nF|1|0|1|4|Cards\nK|0|1|Visa\nK|1|-1|Mail\nF|2|1|2|0|Deep\n");
     ok &= writeSeed(root + "/tree", "damaged",
                     "F|x|-1|0|2|Bank\nF|1|1|1|4|~ABC\nK|0|7|~zz\nK|1|-1|~" + enciphered.toLatin1().left(5) + "\n");
+    ok &= writeSeed(root + "/csv", "browser",
+                    "\xEF\xBB\xBFname,url,username,password,note\r\n\"Mail, personal\",https://m.example,al,\"p\"\"w\",\r\n"
+                    "Bank,https://b.example,bo, sp ,\"two\r\nlines\"\r\n");
+    ok &= writeSeed(root + "/csv", "groups",
+                    "folder,favorite,type,name,notes,login_uri,login_username,login_password,login_totp\n"
+                    "Social/Media,1,login,T,\"n\nn\",https://t.example,u,p,KEY\n,,note,Door,1234,,,,\n,,,,,,,,\n");
+    ok &= writeSeed(root + "/csv", "unbalanced", "a,b\n\"open,x\n");
     if (!ok) std::fprintf(stderr, "cannot write the seed corpus into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

@@ -3,28 +3,22 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
-#include "accounts/AccountWindow.h"
-#include "accounts/PasswordChangeProgress.h"
-#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
-#include "app/Forms.h"
-#include "app/AboutWindow.h"
-#include "app/UnreachableCategoriesWindow.h"
 #include "app/SettingsWindow.h"
-#include "credentials/CredentialDialog.h"
-#include "credentials/DescriptionEditor.h"
-#include "credentials/DescriptionViewer.h"
-#include "tree/FolderDialog.h"
+#include "core/CsvReader.h"
+#include "credentials/CredentialPanel.h"
+#include "credentials/CsvImportWindow.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
 #include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +96,30 @@ void shootAndHide(QWidget* window) {
     window->hide();
 }
 
+// The import's preview of a Bitwarden export, then of a file whose columns
+// the person chooses (saved as <objectName>Columns).
+void shootCsvImport(QWidget* main, const QString& user, const QString& openKeyId) {
+    const QByteArray bitwarden =
+        "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
+        "Social/Media,1,login,Twitter,\"Line one\nLine two\",,0,https://twitter.com,tw_user,\"tw,pw\",JBSWY3DP\n"
+        "Work,,login,Intranet,,,0,https://intra.example,worker,\"say \"\"hi\"\"\",\n"
+        "Work,,login,Calendar,,,0,https://calendar.example.org,ann.lee,s3cret-Pass,\n"
+        ",,login,No folder,,,0,https://nofolder.example,solo,pw3,\n"
+        "Work,,note,Door code,1234 then #,,0,,,,\n";
+    const QByteArray other = "Site,Login,Secret,Where,Comment,Folder\n"
+                             "Forum,forum_user,fpw,https://forum.example,\"likes, cats\",Hobby/Boards\n";
+    CsvImportWindow preview(main);
+    whenIdle([&preview] { shootAndHide(&preview); });
+    preview.ask({QStringLiteral("bitwarden_export.csv"), core::parseCsv(bitwarden), user, openKeyId});
+    preview.setObjectName(preview.objectName() + QStringLiteral("Columns"));
+    whenIdle([&preview] {
+        for (const auto& [name, column] : {std::pair{"userColumn", 2}, {"passwordColumn", 3}, {"titleColumn", 1}})
+            child<QComboBox>(&preview, QString::fromLatin1(name))->setCurrentIndex(column);
+        shootAndHide(&preview);
+    });
+    preview.ask({QStringLiteral("passwords.csv"), core::parseCsv(other), user, openKeyId});
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,19 +132,18 @@ int main(int argc, char* argv[]) {
     suffix = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outputFolder);
 
-    AppFixture fixture;
-    Forms& f = forms();
-    shootAndHide(f.login);
-    shootAndHide(f.newProfile);
-    fixture.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
+    AppFixture program;
+    shootAndHide(program.signInWindow());
+    shootAndHide(program.newProfileWindow());
+    program.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
     seedVault(QStringLiteral("ann"));
-    f.main->loadTree();
-    openFirstKeyFile(f.main);
-    shoot(f.main);
-    shootSearchAndCopy(f.main);
-    for (QWidget* window : std::initializer_list<QWidget*>{f.settings, f.categories, f.addFolder, f.addPwd, f.desc,
-                                                           f.showDesc, f.account, f.about, f.changePwd, f.deleteConfirm})
-        shootAndHide(window);
+    program.signInAgain(QStringLiteral("ann"), QStringLiteral("correct horse"));
+    openFirstKeyFile(program.mainWindow());
+    shoot(program.mainWindow());
+    shootSearchAndCopy(program.mainWindow());
+    for (const char* name : {"TFrmSet", "TFrmCat", "TFrmAddFolder", "TFrmAddPwd", "TFrmDesc", "TFrmShowDesc",
+                             "TFrmAccount", "TFrmAbout", "TFrmChangePwd", "TFrmDelete"})
+        shootAndHide(program.window(QString::fromLatin1(name)));
 
     ui::BusyWindow busy(QStringLiteral("Opening the key file..."));
     shootAndHide(&busy);
@@ -134,8 +151,11 @@ int main(int argc, char* argv[]) {
     const QDateTime now = QDateTime::currentDateTime();
     store::backUpDatabase(10, now.addDays(-1));
     store::backUpDatabase(10, now);
-    RestoreBackupDialog chooser(f.settings);
+    RestoreBackupDialog chooser(program.settingsWindow());
     whenIdle([&chooser] { shootAndHide(&chooser); });
     chooser.choose(store::listBackups());
+
+    QWidget* main = program.mainWindow();
+    shootCsvImport(main, QStringLiteral("ann"), child<CredentialPanel>(main, QStringLiteral("credentialPanel"))->listedKeyId());
     return 0;
 }
