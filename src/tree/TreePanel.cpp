@@ -76,7 +76,12 @@ TreePanel::TreePanel(QWidget* parent)
     connectView();
 }
 
-TreePanel::~TreePanel() { waitForPass(); }
+TreePanel::~TreePanel() {
+    waitForPass();
+    // The view empties its model as QWidget takes it down, when this is no
+    // longer a TreePanel to signal from.
+    treecat_->model()->disconnect(this);
+}
 
 void TreePanel::connectMenu() {
     const std::pair<void (TreeMenu::*)(), void (TreePanel::*)()> commands[] = {
