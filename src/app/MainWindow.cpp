@@ -2,6 +2,7 @@
 
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
+#include "app/Settings.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CsvExportCommand.h"
 #include "credentials/CsvImportCommand.h"
@@ -15,6 +16,7 @@
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
+#include "ui/ScreenFit.h"
 #include "ui/WebBrowser.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
@@ -44,6 +47,11 @@ bool liesOnAScreen(const QRect& frame) {
     return std::any_of(screens.begin(), screens.end(),
                        [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
 }
+
+QMargins marginsBetween(const QRect& frame, const QRect& client) {
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -56,6 +64,9 @@ MainWindow::MainWindow(QWidget* parent)
     orderTabStops();
     // The whole bottom bar, all four buttons, fits at the smallest size.
     setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
+    // Until the window system has drawn a frame: a border and a title bar.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frameMargins_ = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
     ui::setMainWindow(this);
 }
@@ -220,13 +231,18 @@ void MainWindow::letGoOfSession() {
 void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
     treePanel_->setFolderDialog(dialogs.folder);
     credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
-    credentialPanel_->setBeforeImport(dialogs.beforeImport);
-    connectCsvExchange(dialogs.beforeImport);
+    const auto backUp = dialogs.backUp;
+    if (backUp) {
+        credentialPanel_->setImportBackup([backUp] { return backUp(store::BackupReason::ExchangeImport); });
+        connectCsvExchange([backUp] { return backUp(store::BackupReason::CsvImport); });
+    } else {
+        connectCsvExchange({});
+    }
 }
 
 // CSV files of other password managers in, and out again: from the list
 // menu and from the tree menu, which also works with no key file open.
-void MainWindow::connectCsvExchange(const std::function<bool()>& backUp) {
+void MainWindow::connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp) {
     TreePanel* tree = treePanel_;
     CredentialPanel* list = credentialPanel_;
     auto* import = new CsvImportCommand(this, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
@@ -268,6 +284,7 @@ void MainWindow::onShown() {
     logOffAction_->setVisible(keepSession_);
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
+    fitIntoScreen();
     restorePanes();
     treePanel_->loadTree();
     treePanel_->setFocus();
@@ -296,7 +313,7 @@ void MainWindow::layOutBottomBar() {
 // or centred on the screen; later showings put it back where it was hidden.
 void MainWindow::placeWindow() {
     if (!placementRead_) {
-        placement_ = app::WindowPlacement::read();
+        placement_ = app::readSettings(core::WindowPlacement::from);
         placementRead_ = true;
     }
     if (!placement_ || !liesOnAScreen(QRect(placement_->position, placement_->size))) {
@@ -305,6 +322,21 @@ void MainWindow::placeWindow() {
     }
     resize(placement_->size);
     move(placement_->position);
+    fitIntoScreen();
+}
+
+// A place saved on a larger screen, or at a smaller scale, is shrunk and
+// moved onto the screen's free area, bottom bar included. The frame the
+// window system draws around it is known once it is shown; before, the
+// last one seen stands in, or an estimate.
+void MainWindow::fitIntoScreen() {
+    const QRect drawn = frameGeometry();
+    if (isVisible() && drawn != geometry()) frameMargins_ = marginsBetween(drawn, geometry());
+    const QRect frame(pos(), size().grownBy(frameMargins_));
+    const QRect fitted = ui::fittedInto(frame, ui::availableAreaAround(frame));
+    if (fitted == frame) return;
+    resize(fitted.size().shrunkBy(frameMargins_));
+    move(fitted.topLeft());
 }
 
 // Once the window has its size: the splitter shares out what it has.
@@ -315,7 +347,8 @@ void MainWindow::restorePanes() {
 }
 
 void MainWindow::rememberPlacement() {
-    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), credentialPanel_->columnWidths()};
+    placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), credentialPanel_->columnWidths()};
+    if (frameGeometry() != geometry()) frameMargins_ = marginsBetween(frameGeometry(), geometry());
     placementRead_ = true;
 }
 
@@ -323,7 +356,7 @@ void MainWindow::savePlacement() {
     if (isVisible()) rememberPlacement();
     if (!placement_) return;
     try {
-        placement_->write();
+        app::writeSettings([this](QSettings& settings) { placement_->writeTo(settings); });
     } catch (const std::runtime_error&) {
         // A read-only configuration folder must not turn every hiding of the
         // window into an error box; the next run then opens it centred.

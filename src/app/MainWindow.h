@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/WindowPlacement.h"
+#include "core/WindowPlacement.h"
+#include "store/Backups.h"
 #include "ui/Form.h"
 
 #include <QPointer>
@@ -31,8 +32,9 @@ struct PanelDialogs {
     CredentialDialog* credential = nullptr;
     DescriptionEditor* descriptionEditor = nullptr;
     DescriptionViewer* descriptionViewer = nullptr;
-    // Asked before an exchange file is imported; false stops the import.
-    std::function<bool()> beforeImport;
+    // Takes the backup before an import stores credentials; nothing stops
+    // the import. It stays only if the import stored something.
+    std::function<std::optional<store::PendingBackup>(store::BackupReason)> backUp;
 };
 
 // The working window of a signed-in account: the tree, the credential list,
@@ -111,11 +113,12 @@ private:
     void orderTabStops();
     void layOutBottomBar();
     void placeWindow();
+    void fitIntoScreen();
     void restorePanes();
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
-    void connectCsvExchange(const std::function<bool()>& backUp);
+    void connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp);
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
@@ -134,8 +137,11 @@ private:
     QAction* logOffAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
-    std::optional<app::WindowPlacement> placement_;
+    std::optional<core::WindowPlacement> placement_;
     bool placementRead_ = false;
+    // Title bar and borders around the client area, as the window system
+    // drew them the last time the window was shown.
+    QMargins frameMargins_;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
     QPointer<QWidget> signInWindow_;

@@ -36,7 +36,7 @@ void listTree(const Vault& vault, int folder, bool json) {
     QJsonArray nodes;
     for (int index : tree.below(folder)) {
         if (!json) {
-            output::line(tree.pathOf(index));
+            output::line(output::visible(tree.pathOf(index)));
             continue;
         }
         const core::PlannedNode& node = tree.node(index);
@@ -54,17 +54,19 @@ void listKeyFile(const Vault& vault, int keyFile, bool json) {
         if (json)
             rows.append(credentialJson(entry, false));
         else
-            output::line(entry.user + tab + entry.url);
+            output::line(output::visible(entry.user) + tab + output::visible(entry.url));
     }
     if (json) output::json(rows);
 }
 
 // A multi-line description keeps one field per line: its later lines are
-// indented.
+// indented. A lone carriage return is no line break: it is shown as text.
 QString indentedLines(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines.replace(u'\n', QStringLiteral("\n  "));
+    QStringList shown;
+    for (const QString& line : lines.split(u'\n')) shown << output::visible(line);
+    return shown.join(QStringLiteral("\n  "));
 }
 
 }  // namespace
@@ -92,13 +94,13 @@ void showCommand(const Vault& vault, const Invocation& invocation) {
         output::json(object);
         return;
     }
-    output::line(QStringLiteral("path: ") + path);
-    output::line(QStringLiteral("username: ") + entry.user);
-    if (invocation.showPassword) output::line(QStringLiteral("password: ") + entry.password);
-    output::line(QStringLiteral("url: ") + entry.url);
+    output::line(QStringLiteral("path: ") + output::visible(path));
+    output::line(QStringLiteral("username: ") + output::visible(entry.user));
+    if (invocation.showPassword) output::line(QStringLiteral("password: ") + output::visible(entry.password));
+    output::line(QStringLiteral("url: ") + output::visible(entry.url));
     output::line(QStringLiteral("description: ") + indentedLines(entry.description));
     output::line(QStringLiteral("favourite: ") + (isFavourite(entry) ? QStringLiteral("yes") : QStringLiteral("no")));
-    output::line(QStringLiteral("id: ") + entry.id);
+    output::line(QStringLiteral("id: ") + output::visible(entry.id));
 }
 
 void searchCommand(const Vault& vault, const Invocation& invocation) {
@@ -121,7 +123,7 @@ void searchCommand(const Vault& vault, const Invocation& invocation) {
                 hit.insert(QStringLiteral("path"), path);
                 hits.append(hit);
             } else {
-                output::line(path + tab + entry.url);
+                output::line(output::visible(path) + tab + output::visible(entry.url));
             }
         }
     }

@@ -108,8 +108,8 @@ void CredentialPanel::setDialogs(CredentialDialog* add, DescriptionEditor* editD
     credentials_->setDescriptionWindows(editDescription, showDescription);
 }
 
-void CredentialPanel::setBeforeImport(std::function<bool()> beforeImport) {
-    exchange_->setBeforeImport(std::move(beforeImport));
+void CredentialPanel::setImportBackup(ImportBackup takeBackup) {
+    exchange_->setImportBackup(std::move(takeBackup));
 }
 
 void CredentialPanel::setKeyFilePaths(std::function<QHash<QString, QString>()> paths) {

@@ -2,6 +2,7 @@
 
 #include "credentials/AccountSearch.h"
 #include "credentials/ListHeading.h"
+#include "store/Backups.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QStackedLayout>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CopyCommands;
 class CredentialChanges;
@@ -45,8 +47,10 @@ public:
 
     // The dialogs the list menu opens.
     void setDialogs(CredentialDialog* add, DescriptionEditor* editDescription, DescriptionViewer* showDescription);
-    // Asked before an exchange file is imported; false stops the import.
-    void setBeforeImport(std::function<bool()> beforeImport);
+    // Takes the backup before an exchange file is imported; nothing stops the
+    // import. The backup stays only if the import stored something.
+    using ImportBackup = std::function<std::optional<store::PendingBackup>()>;
+    void setImportBackup(ImportBackup takeBackup);
     // Where the tree shows each key file, by id; read again after
     // keyFilesChanged().
     void setKeyFilePaths(std::function<QHash<QString, QString>()> paths);

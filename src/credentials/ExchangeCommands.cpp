@@ -5,6 +5,7 @@
 #include "credentials/CredentialTableModel.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
+#include "store/ExportTarget.h"
 #include "store/Session.h"
 #include "store/Text.h"
 #include "ui/BusyIndicator.h"
@@ -46,10 +47,16 @@ void ExchangeCommands::exportFile() {
     if (list_.showingResults() && keyId.isEmpty()) return;
     const std::optional<QString> name = ui::chooseSaveFile();
     if (!name || store::isBlank(*name) || !ticket.valid()) return;
-    if (list_.showingResults())
-        exportKeyFile(withExchangeExtension(*name), keyId);
-    else
-        exportListedRows(withExchangeExtension(*name));
+    try {
+        // Results show rows of many key files: the selected row's key file
+        // goes out whole, as listed in the store.
+        if (list_.showingResults())
+            exportKeyFile(withExchangeExtension(*name), keyId);
+        else
+            exportListedRows(withExchangeExtension(*name));
+    } catch (const store::ExportRefused& refused) {
+        ui::showMessage(QStringLiteral("Cannot export"), QString::fromUtf8(refused.what()), ui::Icon::Warning);
+    }
 }
 
 void ExchangeCommands::importFile() {
@@ -57,8 +64,10 @@ void ExchangeCommands::importFile() {
     if (list_.targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
     if (!name || !ticket.valid()) return;
-    if (beforeImport_ && !beforeImport_()) return;
-    importIntoKeyFile(*name);
+    std::optional<store::PendingBackup> backup;
+    if (importBackup_ && !(backup = importBackup_())) return;
+    // A file refused, or an import whose session ended, changed nothing.
+    if (importIntoKeyFile(*name) && backup) backup->keep();
 }
 
 void ExchangeCommands::exportKeyFile(const QString& fileName, const QString& keyId) {
@@ -76,14 +85,12 @@ void ExchangeCommands::exportListedRows(const QString& fileName) {
         const store::EntryFields& f = rows.row(i).fields;
         records.push_back({f.user, f.password, f.url, f.description});
     }
-    // Written through a temporary file: a failure never leaves half a file
-    // in place of an existing one.
     store::writeExchangeFile(fileName, records);
 }
 
-void ExchangeCommands::importIntoKeyFile(const QString& fileName) {
+bool ExchangeCommands::importIntoKeyFile(const QString& fileName) {
     const QString keyId = list_.targetKeyId();
-    if (!QFile::exists(fileName) || keyId.isEmpty()) return;
+    if (!QFile::exists(fileName) || keyId.isEmpty()) return false;
     const quint64 generation = store::Session::instance().generation();
     const auto sessionEnded = [generation] { return store::Session::instance().generation() != generation; };
     ui::BusyIndicator busy(QStringLiteral("Importing the file..."), window_);
@@ -92,20 +99,23 @@ void ExchangeCommands::importIntoKeyFile(const QString& fileName) {
     try {
         entries = store::readExchangeCredentials(fileName, busy.stepper());
         // Without the session there is no key to encipher the records with.
-        if (sessionEnded()) return;
+        if (sessionEnded()) return false;
         // All records in one transaction: a failure stores none of them.
         ids = changes_.import(store::Session::instance().userName(), keyId, entries, busy.stepper());
+    } catch (const store::DatabaseReplaced&) {
+        throw;  // not the file's fault: the session ends
     } catch (const std::exception&) {
         busy.stop();
         refuseFile();
-        return;
+        return false;
     }
     // Stored under the key they were begun with; if the session ended
     // meanwhile, they are not shown.
-    if (sessionEnded()) return;
+    const bool storedAny = !entries.empty();
+    if (sessionEnded()) return storedAny;
     if (list_.showingResults()) {
         emit resultsOutdated();
-        return;
+        return storedAny;
     }
     std::vector<credentials::CredentialRow> rows;
     rows.reserve(entries.size());
@@ -116,6 +126,7 @@ void ExchangeCommands::importIntoKeyFile(const QString& fileName) {
                         ids.at(qsizetype(i))});
         busy.step();
     }
-    if (sessionEnded()) return;
+    if (sessionEnded()) return storedAny;
     list_.rows().appendRows(std::move(rows));
+    return storedAny;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "store/Backups.h"
+
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class CredentialChanges;
 class CredentialList;
@@ -13,8 +16,10 @@ class ExchangeCommands : public QObject {
 public:
     ExchangeCommands(CredentialList& list, CredentialChanges& changes, QWidget* window);
 
-    // Asked before a file is imported; false stops the import.
-    void setBeforeImport(std::function<bool()> beforeImport) { beforeImport_ = std::move(beforeImport); }
+    // Takes the backup before a file is imported; nothing stops the import.
+    // The backup stays only if the import stored something.
+    using ImportBackup = std::function<std::optional<store::PendingBackup>()>;
+    void setImportBackup(ImportBackup takeBackup) { importBackup_ = std::move(takeBackup); }
 
     // "Export to file (*.kfd)" and "Import from file (*.kfd)", with their choosers.
     void exportFile();
@@ -27,7 +32,8 @@ signals:
 private:
     // Every listed row, selected or not, as the list holds it now.
     void exportListedRows(const QString& fileName);
-    void importIntoKeyFile(const QString& fileName);
+    // Whether it stored any credential.
+    bool importIntoKeyFile(const QString& fileName);
     // Results show rows of many key files: the selected row's key file goes
     // out whole, as listed in the store.
     void exportKeyFile(const QString& fileName, const QString& keyId);
@@ -35,5 +41,5 @@ private:
     CredentialList& list_;
     CredentialChanges& changes_;
     QWidget* window_;
-    std::function<bool()> beforeImport_;
+    ImportBackup importBackup_;
 };

@@ -3,6 +3,7 @@
 #include "FieldCipher.h"
 #include "Database.h"
 #include "FreeIds.h"
+#include "IdTable.h"
 #include "StoreConnection.h"
 #include "Session.h"
 #include "StoreSql.h"
@@ -58,21 +59,6 @@ private:
     QByteArray user_;
 };
 
-// The credentials table has no index, so a DELETE per key file would read
-// every credential once per key file: a folder tree of 1,000 key files over
-// 10,000 credentials took seconds. The ids go into a table of this
-// connection's own and the credentials are read once.
-void removeEntriesOf(Connection& connection, const QString& userName, const QStringList& keyIds) {
-    if (keyIds.isEmpty()) return;
-    connection.execute(QStringLiteral("CREATE TEMP TABLE removed_keys (key_id TEXT PRIMARY KEY)"));
-    Statement addKeyId(connection, QStringLiteral("INSERT OR IGNORE INTO temp.removed_keys VALUES (?)"));
-    for (const QString& keyId : keyIds) addKeyId.run({keyId});
-    connection.execute(QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id IN "
-                                      "(SELECT key_id FROM temp.removed_keys)"),
-                       {userName});
-    connection.execute(QStringLiteral("DROP TABLE temp.removed_keys"));
-}
-
 }  // namespace
 
 std::vector<StoredFolder> readFolders(const QString& userName) {
@@ -123,7 +109,7 @@ void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, cons
     connection.execute(sql::deleteFoldersOf, {userName});
     connection.execute(sql::deleteKeysOf, {userName});
 
-    removeEntriesOf(connection, userName, removedKeyIds);
+    detail::removeEntriesOf(connection, userName, removedKeyIds);
 
     Statement addFolder(connection, sql::insertFolder);
     Statement addKey(connection, sql::insertKey);
@@ -145,9 +131,16 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
     Transaction transaction(connection);
     connection.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE user_id = ? AND folder_id = ?"),
                        {parentId, userName, folderId});
-    Statement setDepth(connection,
-                       QStringLiteral("UPDATE folders SET child_index = ? WHERE user_id = ? AND folder_id = ?"));
-    for (const FolderDepth& entry : depths) setDepth.run({entry.depth, userName, entry.folderId});
+    QStringList ids, newDepths;
+    for (const FolderDepth& entry : depths) {
+        ids << entry.folderId;
+        newDepths << entry.depth;
+    }
+    detail::fillIdTable(connection, QStringLiteral("moved_folders"), ids, newDepths);
+    connection.execute(QStringLiteral("UPDATE folders SET child_index = (SELECT value FROM temp.moved_folders "
+                                      "WHERE id = folders.folder_id) WHERE user_id = ? AND folder_id IN "
+                                      "(SELECT id FROM temp.moved_folders)"),
+                       {userName});
     transaction.commit();
 }
 

@@ -172,7 +172,7 @@ void TreePanel::loadTree() {
 
 void TreePanel::clear() {
     waitForPass();
-    treecat_->clear();
+    tree::deleteAllNodes(treecat_);
     writeBack_->setWritable(false);
 }
 
@@ -239,11 +239,13 @@ void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
     placeNewNode(parent, tree::newNode(name, core::keyImage, *id));
 }
 
+// The new node is what the person acts on next, with the keys or the menu.
 void TreePanel::placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
     if (parent)
         parent->addChild(node);
     else
         treecat_->addTopLevelItem(node);
+    treecat_->reveal(node);
 }
 
 void TreePanel::createRootFolder() {
@@ -292,11 +294,11 @@ void TreePanel::removeNode(QTreeWidgetItem* node) {
         // A tree that did not load whole is never written back, so the rows
         // of what is removed go one by one.
         store::deleteTreeNodes(userName(), folderIds, keyIds);
-        delete node;
+        tree::deleteNode(node);
         emit keyFilesRemoved(keyIds);
         return;
     }
-    delete node;
+    tree::deleteNode(node);
     emit keyFilesRemoved(keyIds);
     // Their credentials leave the store with the rows of the key files.
     writeBack_->forgetKeys(keyIds);
@@ -360,10 +362,9 @@ void TreePanel::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
     if (tree::isKeyNode(node)) {
         store::moveKey(user, id, targetId);
     } else {
-        const int shift = nodeDepth(target) + 1 - nodeDepth(node);
         std::vector<store::FolderDepth> depths;
-        for (const QTreeWidgetItem* below : tree::subtree(node))
-            if (!tree::isKeyNode(below)) depths.push_back({tree::tagId(below), QString::number(nodeDepth(below) + shift)});
+        for (const tree::NodeAtDepth& below : tree::subtreeWithDepths(node, nodeDepth(target) + 1))
+            if (!tree::isKeyNode(below.node)) depths.push_back({tree::tagId(below.node), QString::number(below.depth)});
         store::moveFolderTree(user, id, targetId, depths);
     }
     QTreeWidgetItem* from = node->parent();

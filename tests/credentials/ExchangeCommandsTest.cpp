@@ -3,12 +3,14 @@
 #include "store/Database.h"
 #include "store/ExchangeFile.h"
 #include "store/Schema.h"
+#include "support/core/FileLinks.h"
 #include "support/core/Files.h"
 #include "support/core/TestRegistry.h"
 #include "ui/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace credentials;
 
@@ -121,6 +123,29 @@ private slots:
         QCOMPARE(records.size(), size_t(3));
         QCOMPARE(records[0].password, QStringLiteral("pa"));
         QCOMPARE(records[2].password, QStringLiteral("pc"));
+    }
+
+    // The save dialog's choice goes through the same refusal as every
+    // export: the vault under another name, or what is not a regular file,
+    // is left as it was and the person is told why.
+    void exportOntoTheVaultOrANonFileIsRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a symbolic link to the database") << "link";
+        QTest::newRow("a pipe") << "pipe";
+    }
+    void exportOntoTheVaultOrANonFileIsRefused() {
+        QFETCH(QString, target);
+        listThree();
+        const QString chosen = path(target + QStringLiteral(".kfd"));
+        QVERIFY(target == "link" ? QFile::link(f->app.databaseFile(), chosen) : store::test::makeFifo(chosen));
+        const QByteArray vault = contents(f->app.databaseFile());
+        exportTo(chosen);
+        const QStringList shown = shownTitlesAndTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot export")), qPrintable(shown[0]));
+        QCOMPARE(contents(f->app.databaseFile()), vault);
+        QCOMPARE(QFileInfo(chosen).isSymLink(), target == "link");
+        QCOMPARE(QFileInfo(chosen).isFile(), target == "link");
     }
 
     void exportTakesTheRowsAsTheyNowAre() {

@@ -3,6 +3,7 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
+#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/SettingsWindow.h"
@@ -11,12 +12,14 @@
 #include "credentials/CsvImportWindow.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
+#include "app/DatabaseCopy.h"
 #include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
 #include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -149,11 +152,25 @@ int main(int argc, char* argv[]) {
     shootAndHide(&busy);
 
     const QDateTime now = QDateTime::currentDateTime();
-    store::backUpDatabase(10, now.addDays(-1));
-    store::backUpDatabase(10, now);
+    // After the day's backup the sign-in took, so that the list's order of
+    // taking reads as the order of time too.
+    store::backUpDatabase(store::BackupReason::PasswordChange, 10, now.addSecs(120));
+    store::backUpDatabase(store::BackupReason::ExchangeImport, 10, now.addSecs(900));
+    // A restore as a person goes through it: the list, then its countdown,
+    // left with "No way".
     RestoreBackupDialog chooser(program.settingsWindow());
-    whenIdle([&chooser] { shootAndHide(&chooser); });
-    chooser.choose(store::listBackups());
+    CountdownConfirmation* countdown = program.countdown();
+    app::restoreBackup(*countdown, [] {}, [&chooser, countdown](const std::vector<store::Backup>& backups) {
+        whenIdle([&chooser, countdown] {
+            shoot(&chooser);
+            whenIdle([countdown] {
+                shoot(countdown, QStringLiteral("TFrmDelete-restore"));
+                child<QAbstractButton>(countdown, QStringLiteral("SpeedButton1"))->click();
+            }, 100);
+            child<QAbstractButton>(&chooser, QStringLiteral("restoreButton"))->click();
+        });
+        return chooser.choose(backups);
+    });
 
     QWidget* main = program.mainWindow();
     shootCsvImport(main, QStringLiteral("ann"), child<CredentialPanel>(main, QStringLiteral("credentialPanel"))->listedKeyId());

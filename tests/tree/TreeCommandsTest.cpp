@@ -30,6 +30,14 @@ QStringList openedIds(const QSignalSpy& opened) {
     for (const QList<QVariant>& signal : opened) ids << signal.at(0).toString();
     return ids;
 }
+
+// Selected, current, every folder above it open and its row in the viewport.
+bool isRevealed(QTreeWidget* view, QTreeWidgetItem* item) {
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        if (!up->isExpanded()) return false;
+    const QRect row = view->visualItemRect(item);
+    return item->isSelected() && view->currentItem() == item && !row.isEmpty() && view->viewport()->rect().contains(row);
+}
 }  // namespace
 
 class TreeCommandsTest : public QObject {
@@ -114,7 +122,6 @@ private slots:
         QFETCH(QString, refusal);
         QTreeWidgetItem* parent = selected.isEmpty() ? nullptr : f->node(selected);
         f->select(parent);
-        const bool expandedBefore = parent && parent->isExpanded();
         const QStringList before = storeRows();
         const bool folder = command.endsWith(QLatin1String("Folder"));
         if (folder)
@@ -139,8 +146,39 @@ private slots:
         QTreeWidgetItem* added = parent ? parent->child(parent->childCount() - 1)
                                         : f->view()->topLevelItem(f->view()->topLevelItemCount() - 1);
         QCOMPARE(tree::label(added), name);
-        QVERIFY(!added->isSelected());
-        if (parent) QCOMPARE(parent->isExpanded(), expandedBefore);
+        QVERIFY(isRevealed(f->view(), added));
+    }
+
+    // Far from where the view was scrolled, under closed folders: the new
+    // node is opened up to, selected and made current, so that the menu and
+    // the keys act on it next.
+    void aNewNodeIsSelectedAndRevealed_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sub folder") << "Createnewcategory1";
+        QTest::newRow("sub key file") << "Createsubkeyfile1";
+    }
+    void aNewNodeIsSelectedAndRevealed() {
+        QFETCH(QString, command);
+        QStringList many;
+        for (int i = 0; i < 60; ++i) many << QStringLiteral("F %1 -1 0 0 R%1").arg(10 + i);
+        f->loadRows(many);
+        f->panel->window()->resize(500, 400);
+        QTest::qWait(0);
+        f->menuItem("Collapseallfolders1")->trigger();
+        f->view()->scrollToBottom();
+        f->select(f->node(QStringLiteral("SS")));
+        const bool folder = command == QLatin1String("Createnewcategory1");
+        if (folder)
+            f->answerFolderDialog(QStringLiteral("new"));
+        else
+            ui::testing::queuePromptReply(QStringLiteral("new"));
+        f->menuItem(command.toLatin1().constData())->trigger();
+        QVERIFY(f->folderDialogAnswered());
+        QTreeWidgetItem* added = f->node(QStringLiteral("new"));
+        QVERIFY(added);
+        QCOMPARE(added->parent(), f->node(QStringLiteral("SS")));
+        QVERIFY(isRevealed(f->view(), added));
+        QCOMPARE(f->view()->selectedItems(), QList<QTreeWidgetItem*>{added});
     }
 
     void blankKeyNamesAndCancelsAreDroppedSilently_data() {
@@ -269,6 +307,51 @@ private slots:
         f->select(f->node(QStringLiteral("KA")));
         f->menuItem("Addnewentry2")->trigger();
         QCOMPARE(said, (QStringList{"opened 1", "new entry"}));
+    }
+
+    // The keys that move through the tree select the node they reach, also
+    // the one that was current already, so that Enter and the menu act on
+    // the node shown highlighted.
+    void movingKeysSelectWhatEnterOpens_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("opened");
+        const QStringList three{"K 0 -1 first", "K 1 -1 second", "K 2 -1 third"};
+        QTest::newRow("Home on a key file just made") << QStringList{} << QList<int>{Qt::Key_Home} << "made";
+        QTest::newRow("Home where the view put the focus") << three << QList<int>{Qt::Key_Home} << "first";
+        QTest::newRow("End") << three << QList<int>{Qt::Key_End} << "third";
+        QTest::newRow("Down, Down, Up") << three << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "second";
+    }
+    void movingKeysSelectWhatEnterOpens() {
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, opened);
+        execute(QStringLiteral("DELETE FROM folders"));
+        execute(QStringLiteral("DELETE FROM keys"));
+        f->loadRows(rows);
+        if (rows.isEmpty()) {
+            ui::testing::queuePromptReply(QStringLiteral("made"));
+            f->menuItem("Addkeyfile1")->trigger();
+        } else {
+            // As the view does when it gets the focus: current, not selected.
+            f->view()->selectionModel()->setCurrentIndex(f->view()->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        }
+        for (int key : keys) QTest::keyClick(f->view(), Qt::Key(key));
+        QCOMPARE(f->view()->selectedItems(), QList<QTreeWidgetItem*>{f->node(opened)});
+        QCOMPARE(visibleItems(f->menu()).value(0), QStringLiteral("Openselectedkey1"));
+        QSignalSpy openedNow(f->panel, &TreePanel::keyFileOpened);
+        QTest::keyClick(f->view(), Qt::Key_Return);
+        QCOMPARE(openedIds(openedNow), QStringList{tree::tagId(f->node(opened))});
+    }
+
+    void aRightClickLeavesTheSelection() {
+        f->select(f->node(QStringLiteral("A")));
+        const QRect row = f->view()->visualItemRect(f->node(QStringLiteral("K")));
+        QTest::mouseClick(f->view()->viewport(), Qt::RightButton, {}, row.center());
+        QCOMPARE(f->view()->selectedItems(), QList<QTreeWidgetItem*>{f->node(QStringLiteral("A"))});
+        // The menu the click may have opened acts on the folder.
+        QVERIFY(visibleItems(f->menu()).contains(QStringLiteral("Deletefolder1")));
+        f->menu()->hide();
     }
 
     void expandAndCollapseAll() {
