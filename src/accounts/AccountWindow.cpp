@@ -5,6 +5,7 @@
 #include "accounts/CountdownConfirmation.h"
 #include "store/Digest.h"
 #include "store/Session.h"
+#include "store/StoreOps.h"
 #include "store/Text.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
@@ -107,7 +108,21 @@ void AccountWindow::goToSignIn() {
     hide();
 }
 
+// Another spelling of the user name signs in to the same account record; its
+// rows are not this session's to delete or to leave under an old key. The
+// message names no other user.
+bool AccountWindow::refusedForAnotherSpelling(const QString& title, const QString& refusal) {
+    if (!store::rowsUnderAnotherSpelling(store::Session::instance().userName())) return false;
+    ui::showMessage(title,
+                    refusal + QStringLiteral(": the account's data is stored under a different spelling of the user "
+                                             "name. Sign in with that spelling to do it."),
+                    ui::Icon::Error);
+    return true;
+}
+
 void AccountWindow::deleteWholeAccount() {
+    if (refusedForAnotherSpelling(QStringLiteral("Delete Account"), QStringLiteral("The account was not deleted")))
+        return;
     if (!countdown_ || !countdown_->confirmAccountDeletion(deletionWarning)) return;
     ui::showMessage(QStringLiteral("Delete Account"),
                     QStringLiteral("The account was successfully deleted, the program will now close."),
@@ -139,7 +154,7 @@ bool AccountWindow::refusedChange() {
                         ui::Icon::Error);
         return true;
     }
-    return false;
+    return refusedForAnotherSpelling(QStringLiteral("Error"), QStringLiteral("The password was not changed"));
 }
 
 void AccountWindow::changePassword() {

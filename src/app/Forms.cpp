@@ -81,16 +81,20 @@ void wireAccount(const Forms::Windows& f) {
         // Rows a running write-back pass wrote after the deletion would
         // outlive the account.
         f.main->waitForWorkers();
-        if (!app::backUpBeforeVaultChange()) {
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::AccountDeletion);
+        if (!backup) {
             f.deleteConfirm->cancel();
             return;
         }
         store::deleteAccount(store::Session::instance().userName());
+        backup->keep();
     });
     QObject::connect(f.account, &AccountWindow::passwordChangeRequested, f.changePwd, [f](const QString& password) {
-        if (!app::backUpBeforeVaultChange()) return;
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::PasswordChange);
+        if (!backup) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
+        backup->keep();
     });
     // The tray must not offer to quit or to log off in the middle of a change.
     QObject::connect(f.changePwd, &PasswordChangeProgress::changeStarted, main, [f] {
@@ -104,21 +108,18 @@ void wireAccount(const Forms::Windows& f) {
 }
 
 void wireDialogs(const Forms::Windows& f) {
-    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, [] { return app::backUpBeforeVaultChange(); }});
+    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, &app::backUpBeforeVaultChange});
     // The generator remembers whether it leaves out look-alikes.
     f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
     QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
                      [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); });
-    });
+    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings,
+                     [f] { app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); }); });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); },
-                            [&chooser] { return chooser.choose(store::listBackups()); });
+        app::restoreBackup(*f.deleteConfirm, [] { store::Session::instance().end(); },
+                           [&chooser](const std::vector<store::Backup>& backups) { return chooser.choose(backups); });
     });
 }
 
@@ -140,6 +141,14 @@ void wireSessionEnd(const Forms::Windows& f) {
     // An open prompt or chooser answers "cancelled"; its caller then finds
     // its session gone and drops the answer.
     onEnding(f.main, [] { ui::cancelOpenDialogs(); });
+    // Once the person has read that the database file is gone, the session
+    // on it ends; signing in again works on whatever file lies there now.
+    ui::setAfterErrorShown([f] {
+        if (!store::Session::instance().databaseReplaced()) return;
+        store::Session::instance().end();
+        f.main->hide();
+        f.login->show();
+    });
 }
 
 // The process waits for a running write-back pass or password change before
@@ -183,6 +192,7 @@ Forms::Forms() {
 }
 
 Forms::~Forms() {
+    ui::setAfterErrorShown({});
     Windows& f = windows_;
     delete f.health;
     delete f.changePwd;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/WindowPlacement.h"
+#include "core/WindowPlacement.h"
+#include "store/Backups.h"
 #include "ui/Form.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 class QAction;
 class QLabel;
 class QSplitter;
-class QStackedLayout;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +26,7 @@ class PasswordHealthWindow;
 }  // namespace credentials
 namespace ui {
 class BottomPanel;
+class FeedbackLine;
 class FlatButton;
 }  // namespace ui
 
@@ -34,8 +35,9 @@ struct PanelDialogs {
     CredentialDialog* credential = nullptr;
     DescriptionEditor* descriptionEditor = nullptr;
     DescriptionViewer* descriptionViewer = nullptr;
-    // Asked before an exchange file is imported; false stops the import.
-    std::function<bool()> beforeImport;
+    // Takes the backup before an import stores credentials; nothing stops
+    // the import. It stays only if the import stored something.
+    std::function<std::optional<store::PendingBackup>(store::BackupReason)> backUp;
 };
 
 // The working window of a signed-in account: the tree, the credential list,
@@ -70,6 +72,9 @@ public:
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
     void showBalloon(const QString& title, const QString& text);
+    // What a copy says: a balloon, or a passing line in the window where
+    // the desktop has no notification area.
+    void announceCopy(const QString& title, const QString& text);
     // Shows the main window when a session is open, the sign-in window otherwise.
     void restoreApplication();
     // What the window hides into: the tray, or the sign-in window where the
@@ -115,11 +120,12 @@ private:
     void orderTabStops();
     void layOutBottomBar();
     void placeWindow();
+    void fitIntoScreen();
     void restorePanes();
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
-    void connectCsvExchange(const std::function<bool()>& backUp);
+    void connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp);
     // Opens the key file in the tree and selects the credential's row in the
     // list, bringing the window to the front; false when the key file is
     // not in the tree or the row is not listed.
@@ -127,7 +133,6 @@ private:
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
-    QStackedLayout* listStack() const;
 
     ui::BottomPanel* bottomBar_ = nullptr;
     ui::FlatButton* updatesButton_ = nullptr;
@@ -137,17 +142,19 @@ private:
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
     QLabel* safePicture_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    ui::FeedbackLine* copyFeedback_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* logOffAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
-    std::optional<app::WindowPlacement> placement_;
+    std::optional<core::WindowPlacement> placement_;
     bool placementRead_ = false;
+    // Title bar and borders around the client area, as the window system
+    // drew them the last time the window was shown.
+    QMargins frameMargins_;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
-    QStackedLayout* listStack_ = nullptr;
     QPointer<QWidget> signInWindow_;
     bool keepSession_ = false;
     bool closeToTray_ = true;

@@ -1,11 +1,12 @@
 #include "app/VaultGuards.h"
 
 #include "accounts/PasswordChangeProgress.h"
-#include "app/GuardSettings.h"
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "app/VaultBackup.h"
+#include "core/GuardSettings.h"
 #include "store/Session.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/Guard.h"
@@ -43,10 +44,10 @@ VaultGuards::VaultGuards(MainWindow* main) : QObject(main), main_(main), inactiv
     connect(inactivity_, &InactivityLock::expired, this, [this] { endSessionOfAbsentPerson(); });
     watchScreenLock(ScreenLockWatch::forDesktop(this));
 
-    apply(GuardSettings::read());
+    apply(readSettings(core::GuardSettings::from));
 }
 
-void VaultGuards::apply(const GuardSettings& settings) {
+void VaultGuards::apply(const core::GuardSettings& settings) {
     ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(settings.clipboardSeconds));
     inactivity_->setTimeout(std::chrono::minutes(settings.inactivityMinutes));
 }

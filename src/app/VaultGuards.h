@@ -5,12 +5,14 @@
 
 class MainWindow;
 class PasswordChangeProgress;
+namespace core {
+struct GuardSettings;
+}  // namespace core
 
 namespace app {
 
 class InactivityLock;
 class ScreenLockWatch;
-struct GuardSettings;
 
 // What protects an open vault beyond the windows themselves: secrets leave
 // the clipboard, the session ends when the person is away or the screen
@@ -21,7 +23,7 @@ public:
     // Lives as long as the main window, whose session it ends.
     explicit VaultGuards(MainWindow* main);
 
-    void apply(const GuardSettings& settings);
+    void apply(const core::GuardSettings& settings);
 
     InactivityLock* inactivityLock() const { return inactivity_; }
     // Replaces the desktop's watch (tests listen on a bus of their own).

@@ -1,11 +1,10 @@
 #include "core/CsvExport.h"
 
 #include "store/BulkOps.h"
+#include "store/ExportTarget.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <csv.h>
-#include <stdexcept>
 
 namespace core {
 namespace {
@@ -86,14 +85,9 @@ QByteArray csvExportBytes(const std::vector<CsvExportRow>& rows) {
 }
 
 void writeCsvExportFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Owner-only before the first byte, whatever the file it replaces
-    // allowed: it holds every password in the clear.
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
-        throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()).toStdString());
+    // Every password in the clear: written as the exchange file is, owner-only
+    // and never onto the vault or what keeps it safe.
+    store::writeExportFile(path, [&bytes](QIODevice& out) { out.write(bytes); });
 }
 
 }  // namespace core

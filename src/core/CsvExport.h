@@ -42,7 +42,8 @@ std::vector<CsvExportRow> readExportRows(const QString& userName, const CsvExpor
 QByteArray csvExportBytes(const std::vector<CsvExportRow>& rows);
 
 // Writes the file readable and writable by its owner only, replacing one
-// of that name in one step; throws std::runtime_error when it cannot.
+// of that name in one step; throws store::ExportRefused for a file an export
+// must not take the place of, std::runtime_error when it cannot write.
 void writeCsvExportFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/CsvReader.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <csv.h>
 #include <cstring>
@@ -63,7 +64,10 @@ public:
 private:
     void addField(const char* data, qsizetype size) {
         if (fields_.isEmpty()) rowStart_ = line_;
-        if (!fault_) fields_ << QString::fromUtf8(data, size);
+        // A field that begins with U+FEFF keeps it: text is stored as
+        // typed, and only the file's own byte-order mark is dropped.
+        if (!fault_) fields_ << QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
+                                    QByteArrayView(data, size));
         line_ += int(std::count(data, data + size, '\n'));
     }
 

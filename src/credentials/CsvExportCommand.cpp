@@ -2,6 +2,7 @@
 
 #include "core/CsvExport.h"
 #include "core/ImportPlan.h"
+#include "store/ExportTarget.h"
 #include "store/Session.h"
 #include "store/Text.h"
 #include "ui/FileDialogs.h"
@@ -37,7 +38,12 @@ void exportCsv(const CsvExportRequest& request) {
     const QString path = withCsvExtension(*name);
     const auto rows =
         core::readExportRows(ticket.userName(), {request.wholeAccount, request.isKeyFile, request.id});
-    core::writeCsvExportFile(path, core::csvExportBytes(rows));
+    try {
+        core::writeCsvExportFile(path, core::csvExportBytes(rows));
+    } catch (const store::ExportRefused& refused) {
+        ui::showMessage(QStringLiteral("Cannot export"), QString::fromUtf8(refused.what()), ui::Icon::Warning);
+        return;
+    }
     ui::showMessage(title,
                     QStringLiteral("%1 written to\r\n%2").arg(core::credentialCount(qsizetype(rows.size())), path),
                     ui::Icon::Information);

@@ -48,9 +48,12 @@ void CsvImportCommand::run() {
     const std::optional<core::ImportPlan> plan = preview.ask(
         {*path, std::move(*table), ticket.userName(), hooks_.openKeyId ? hooks_.openKeyId() : QString()});
     if (!plan || !ticket.valid()) return;
-    if (hooks_.beforeStore && !hooks_.beforeStore()) return;
+    std::optional<store::PendingBackup> backup;
+    if (hooks_.beforeStore && !(backup = hooks_.beforeStore())) return;
     if (!ticket.valid()) return;
     storePlan(*plan, ticket.generation());
+    // The rows are in the store, shown or not: the backup from before them stays.
+    if (backup) backup->keep();
 }
 
 void CsvImportCommand::storePlan(const core::ImportPlan& plan, quint64 generation) {

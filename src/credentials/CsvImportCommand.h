@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/Backups.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 namespace core {
@@ -23,8 +26,9 @@ public:
         // Waits for a running write-back of the tree: the import reads the
         // stored tree and adds to it.
         std::function<void()> settleTree;
-        // The automatic backup; false stops the import.
-        std::function<bool()> beforeStore;
+        // The automatic backup; nothing stops the import. It stays only if
+        // the import stored something.
+        std::function<std::optional<store::PendingBackup>()> beforeStore;
         // Shows what was stored: the tree and the list again.
         std::function<void()> afterStore;
     };

@@ -224,6 +224,18 @@ void deleteAccount(const QString& userName) {
     transaction.commit();
 }
 
+bool rowsUnderAnotherSpelling(const QString& userName) {
+    const ResultSet owners = read(QStringLiteral("SELECT user_id FROM folders UNION SELECT user_id FROM keys "
+                                                 "UNION SELECT user_id FROM data"),
+                                  {});
+    const QString id = accountId(userName);
+    for (int row = 0; row < owners.rowCount(); ++row) {
+        const QString owner = owners.fieldAt(row, 0);
+        if (owner != userName && accountId(owner) == id) return true;
+    }
+    return false;
+}
+
 bool userExists(const QString& accountIdText) {
     return read(QStringLiteral("SELECT * FROM users WHERE userid = ?"), {accountIdText}).rowCount() > 0;
 }

@@ -76,7 +76,12 @@ TreePanel::TreePanel(QWidget* parent)
     connectView();
 }
 
-TreePanel::~TreePanel() { waitForPass(); }
+TreePanel::~TreePanel() {
+    waitForPass();
+    // The view empties its model as QWidget takes it down, when this is no
+    // longer a TreePanel to signal from.
+    treecat_->model()->disconnect(this);
+}
 
 void TreePanel::connectMenu() {
     const std::pair<void (TreeMenu::*)(), void (TreePanel::*)()> commands[] = {
@@ -121,6 +126,13 @@ void TreePanel::connectView() {
         openSelectedKeyFile();
         return true;
     };
+    const QAbstractItemModel* nodes = treecat_->model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsMoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::dataChanged, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::modelReset, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::layoutChanged, this, &TreePanel::keyFilesChanged);
 }
 
 QString TreePanel::userName() const { return store::Session::instance().userName(); }

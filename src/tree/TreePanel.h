@@ -60,6 +60,9 @@ signals:
     // a CSV file.
     void exportAllToCsvRequested();
     void exportFolderToCsvRequested(const QString& folderId);
+    // Nodes were added, removed, renamed or moved: key-file paths read
+    // before may be out of date.
+    void keyFilesChanged();
 
 private:
     void connectMenu();

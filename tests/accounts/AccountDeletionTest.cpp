@@ -4,7 +4,9 @@
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/DatabasePath.h"
+#include "store/Backups.h"
 #include "store/StoreOps.h"
+#include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/EventLoop.h"
@@ -247,6 +249,48 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Korvane Software - Keyfold"));
         QCOMPARE(ui::testing::endRequests(), 0);
         QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));  // all or nothing
+    }
+
+    // "alicf" signs in to alice's account record (the account id digests
+    // only the first half of the name) and sees an empty vault. Neither a
+    // deletion nor a password change from there may touch alice's record,
+    // and the refusal names nobody.
+    void anotherSpellingOfTheNameIsRefused_data() {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("delete this whole account") << true;
+        QTest::newRow("change password") << false;
+    }
+    void anotherSpellingOfTheNameIsRefused() {
+        QFETCH(bool, deletion);
+        const QStringList before = store::test::databaseRows(f->account.databaseFile());
+        f->accountWindow.hide();
+        f->account.signInAs(QStringLiteral("alicf"), kPassword);
+        f->openAccountWindow();
+        if (deletion) {
+            bool looked = false, countdownShown = false;
+            whenIdle([&] {
+                CountdownConfirmation* countdown = &f->countdown;
+                countdownShown = countdown->isVisible();
+                if (countdownShown) noWayButton(countdown)->click();
+                looked = true;
+            });
+            deleteWholeAccount();
+            QVERIFY(waitUntil([&looked] { return looked; }));
+            QVERIFY(!countdownShown);
+        } else {
+            QSignalSpy requested(&f->accountWindow, &AccountWindow::passwordChangeRequested);
+            f->submitPasswords(kPassword, QStringLiteral("new"), QStringLiteral("new"));
+            QCOMPARE(requested.size(), 0);
+        }
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, deletion ? QStringLiteral("Delete Account") : QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, ui::Icon::Error);
+        QVERIFY2(shown[0].text.contains("stored under a different spelling of the user name") &&
+                     !shown[0].text.contains("alice") && !shown[0].text.contains("alicf"),
+                 qPrintable(shown[0].text));
+        QCOMPARE(ui::testing::endRequests(), 0);
+        QCOMPARE(store::test::databaseRows(f->account.databaseFile()), before);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/SettingsWindow.h"
 #include "store/Database.h"
 #include "store/Digest.h"
+#include "store/FileIdentity.h"
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/core/TestRegistry.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -112,6 +114,20 @@ private slots:
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + "|" + shown[0].text, QStringLiteral("Error|Unknown error while exporting the database"));
+    }
+
+    // Into its own folder the copy would take the database's place.
+    void exportIntoTheDatabasesOwnFolderIsRefused() {
+        const QByteArray before = contents(app->databaseFile());
+        const auto identity = store::fileIdentity(app->databaseFile());
+        ui::testing::queueChooserReply(app->folder());
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn2"))->click();
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QVERIFY2(shown[0].text.contains(QStringLiteral("it is the open database")), qPrintable(shown[0].text));
+        QCOMPARE(contents(app->databaseFile()), before);
+        QCOMPARE(store::fileIdentity(app->databaseFile()), identity);
     }
 
     void importDeclinedLeavesTheDatabase_data() {

@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -51,6 +52,16 @@ bool centredOnTheScreen(const QWidget* window) {
 
 QSettings configFile() { return QSettings(app::settingsPath(), QSettings::IniFormat); }
 
+// A [window] section with the given position and size, and panes and
+// columns that fit.
+void savePlacement(const QString& position, const QString& size) {
+    QSettings file = configFile();
+    file.setValue(QStringLiteral("window/position"), position);
+    file.setValue(QStringLiteral("window/size"), size);
+    file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
+    file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
+}
+
 // What a person arranges and expects to find again.
 struct Arrangement {
     QRect geometry;
@@ -60,7 +71,7 @@ struct Arrangement {
 
 Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
-            child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
+            child<QTableView>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
 }  // namespace
 
@@ -139,14 +150,14 @@ private slots:
 
         trayItem(main, "Restore1")->trigger();
         QVERIFY(main->isVisible());
-        QVERIFY(!child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
+        QVERIFY(!child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
     }
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
         openAKeyFile();
         clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
-        QVERIFY(child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+        QVERIFY(child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
@@ -217,7 +228,7 @@ private slots:
 
         main->setGeometry(40, 30, 700, 480);
         child<QSplitter>(main, QStringLiteral("Splitter1"))->setSizes({250, 438});
-        child<QTreeWidget>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
+        child<QTableView>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
         const Arrangement arranged = arrangementOf(main);
         QCOMPARE(arranged.treeWidth, 250);
 
@@ -255,20 +266,44 @@ private slots:
         QTest::newRow("not numbers") << "forty thirty" << "700 480";
         QTest::newRow("one number") << "40" << "700 480";
         QTest::newRow("no size") << "40 30" << "0 0";
+        // Numbers beyond any screen's reach: no arithmetic may overflow on them.
+        QTest::newRow("beyond an int's reach") << "2147483000 2147483000" << "700 480";
+        QTest::newRow("size beyond any screen") << "40 30" << "40000 40000";
+        QTest::newRow("negative size") << "40 30" << "-700 480";
     }
     void unusablePlacementIsCentred() {
         QFETCH(QString, position);
         QFETCH(QString, size);
-        {
-            QSettings file = configFile();
-            file.setValue(QStringLiteral("window/position"), position);
-            file.setValue(QStringLiteral("window/size"), size);
-            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
-            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
-        }
+        savePlacement(position, size);
         signInKeepingSession(false);
         QVERIFY(centredOnTheScreen(main));
         QCOMPARE(main->size(), QSize(549, 371));
+    }
+
+    // A place left on a larger screen, or at a smaller scale, is shrunk and
+    // moved onto this screen's free area: the title bar and the bottom bar
+    // with its buttons can be reached.
+    void placementIsFittedIntoTheScreen_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("saved larger than the screen") << "0 0" << "2000 1300";
+        QTest::newRow("off the right and bottom edges") << "500 400" << "700 480";
+        QTest::newRow("title bar above the screen") << "20 -100" << "600 400";
+    }
+    void placementIsFittedIntoTheScreen() {
+        QFETCH(QString, position);
+        QFETCH(QString, size);
+        savePlacement(position, size);
+        signInKeepingSession(true);
+        const QRect screen = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                         .arg(screen.x()).arg(screen.y()).arg(screen.width()).arg(screen.height())));
+        const auto* bar = child<QWidget>(main, QStringLiteral("pbottom"));
+        QVERIFY(main->rect().contains(bar->geometry()));
+        for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"})
+            QVERIFY2(bar->rect().contains(child<QWidget>(bar, QString::fromLatin1(name))->geometry()), name);
     }
 
     // However small the window is made, the bottom bar keeps all its buttons.

@@ -2,9 +2,11 @@
 #include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "support/core/TestRegistry.h"
+#include "support/core/FileLinks.h"
 #include "support/core/Files.h"
 #include "support/app/AppFixture.h"
 
+#include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
@@ -49,7 +51,11 @@ private slots:
         QFETCH(bool, besideTheDatabase);
         QTemporaryDir databaseFolder;
         store::setDatabaseFolder(databaseFolder.path());
-        const auto acquire = besideTheDatabase ? app::acquireDatabaseLock : app::acquireSingleInstance;
+        const auto acquire = [besideTheDatabase]() -> std::shared_ptr<void> {
+            if (!besideTheDatabase) return app::acquireSingleInstance();
+            std::shared_ptr<store::DatabaseLock> lock = app::acquireDatabaseLock();
+            return lock->isLocked() ? lock : nullptr;
+        };
         auto first = acquire();
         QVERIFY(first);
         QVERIFY(!acquire());
@@ -59,19 +65,25 @@ private slots:
     }
 
     // A second copy in another desktop session (another runtime folder) on
-    // the same database is refused just the same.
+    // the same database is refused just the same, also when it reaches the
+    // database under another name.
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone_data() {
         QTest::addColumn<bool>("otherDesktopSession");
-        QTest::newRow("same desktop session") << false;
-        QTest::newRow("another desktop session") << true;
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("same desktop session") << false << QString();
+        QTest::newRow("another desktop session") << true << QString();
+        QTest::newRow("another folder, kfd.db a symbolic link to the first's") << true << QStringLiteral("symbolic");
+        QTest::newRow("another folder, kfd.db a hard link to the first's") << true << QStringLiteral("hard");
     }
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone() {
         QFETCH(bool, otherDesktopSession);
+        QFETCH(QString, otherName);
         QTemporaryDir otherRuntime;
 #ifndef KEYFOLD_TEST_HOOKS
         QSKIP("the program's boxes are answered only with -DKEYFOLD_TEST_HOOKS=ON");
 #endif
         QTemporaryDir exeDir;
+        QTemporaryDir otherExeDir;
         const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
         const QString database = exeDir.filePath(QStringLiteral("kfd.db"));
         QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
@@ -83,13 +95,21 @@ private slots:
         first.setProcessEnvironment(env);
         first.start(exe, {});
         QVERIFY(first.waitForStarted());
-        QVERIFY(waitUntil([&] { return QFile::exists(database); }, 20000));  // its sign-in window is up
+        // Up once it has made the database and holds it.
+        QVERIFY(waitUntil([&] { return store::test::heldExclusively(database); }, 20000));
         const QByteArray before = contents(database);
 
+        QString secondExe = exe;
+        if (!otherName.isEmpty()) {
+            secondExe = otherExeDir.filePath(QStringLiteral("keyfold"));
+            QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), secondExe));
+            const QString link = otherExeDir.filePath(QStringLiteral("kfd.db"));
+            QVERIFY(otherName == "symbolic" ? QFile::link(database, link) : store::test::hardLink(database, link));
+        }
         QProcess second;
         if (otherDesktopSession) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
         second.setProcessEnvironment(env);
-        second.start(exe, {});
+        second.start(secondExe, {});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);

@@ -19,6 +19,7 @@
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
+#include "support/core/Files.h"
 #include "store/StoreOps.h"
 #include "support/app/AppFixture.h"
 #include "support/core/TempDatabase.h"
@@ -41,6 +42,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -64,6 +66,12 @@ const QString kAnn = QStringLiteral("ann");
 const QString kPassword = QStringLiteral("a");
 
 QString clipboardText() { return QApplication::clipboard()->text(); }
+
+QStringList backupPaths() {
+    QStringList paths;
+    for (const store::Backup& backup : store::listBackups()) paths << backup.path;
+    return paths;
+}
 
 // The message box a person would see now, if one is open.
 QMessageBox* openMessageBox() {
@@ -152,8 +160,8 @@ class VaultGuardsTest : public QObject {
     }
 
     // Runs one whole-vault operation as the person would, answering what it
-    // asks before and (when the backup is made) after its backup.
-    void perform(Operation operation, bool backupWorks, const QString& elsewhere) {
+    // asks.
+    void perform(Operation operation, const QString& elsewhere) {
         switch (operation) {
         case Operation::PasswordChange:
             startPasswordChange();
@@ -163,10 +171,9 @@ class VaultGuardsTest : public QObject {
             const QString offered = QDir(elsewhere).filePath(QStringLiteral("kfd.db"));
             store::exportDatabaseTo(elsewhere);
             store::Connection(offered).execute(QStringLiteral("DELETE FROM data"));
-            if (backupWorks) {
-                whenIdle([this] { confirmCountdown(app->countdown()); });
-                ui::testing::queueChooserReply(offered);
-            }
+            // The backup is taken once the import is confirmed and its file chosen.
+            whenIdle([this] { confirmCountdown(app->countdown()); });
+            ui::testing::queueChooserReply(offered);
             child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
             break;
         }
@@ -415,6 +422,43 @@ private slots:
         QVERIFY(sessionOpen());
     }
 
+    // kfd.db removed, or another file put in its place, while signed in: the
+    // next "Add" stores nothing anywhere, says why, and ends the session.
+    void aVanishedDatabaseEndsTheSession_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced by another file") << true;
+    }
+    void aVanishedDatabaseEndsTheSession() {
+        QFETCH(bool, replaced);
+        app->createProfile(kAnn, kPassword);
+        addRootKeyFile(QStringLiteral("Mail"));
+        app->openKeyFile(QStringLiteral("Mail"));
+        const QString database = app->databaseFile();
+        const QByteArray original = contents(database);
+        QVERIFY(QFile::remove(database));
+        if (replaced) writeFile(database, original);  // the same bytes, another file
+        ui::testing::takeShown();
+
+        app->action(QStringLiteral("Addnewentry1"))->trigger();
+        QVERIFY(app->credentialDialog()->isVisible());
+        child<QLineEdit>(app->credentialDialog(), "edtuser")->setText(QStringLiteral("u"));
+        child<QLineEdit>(app->credentialDialog(), "edtpwd")->setText(QStringLiteral("p"));
+        child<ui::FlatButton>(app->credentialDialog(), "splog")->click();
+
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains("was removed or replaced since you signed in"), qPrintable(shown[0].text));
+        QVERIFY(!sessionOpen());
+        QVERIFY(!app->mainWindow()->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
+        // The sign-in window makes a new, empty database where none is.
+        if (replaced)
+            QCOMPARE(contents(database), original);
+        else
+            QCOMPARE(store::test::userRows(database), 0);
+    }
+
     // ---- backups -----------------------------------------------------------
 
     void aBackupPrecedesEachWholeVaultOperation_data() {
@@ -447,7 +491,7 @@ private slots:
         const QStringList before = store::test::databaseRows(app->databaseFile());
         ui::testing::takeShown();
 
-        perform(operation, backupWorks, elsewhere.path());
+        perform(operation, elsewhere.path());
 
         const auto shown = ui::testing::takeShown();
         const bool toldFailure = std::any_of(shown.begin(), shown.end(), [](const auto& message) {
@@ -466,10 +510,11 @@ private slots:
         QCOMPARE(store::test::databaseRows(backups.front().path), before);
     }
 
-    // "Restore a backup" lists the backups with time and size, newest first,
-    // backs up what is there now, and after the countdown puts the chosen
-    // one in place of the database.
-    void restoringABackupBringsBackExactlyItsAccounts() {
+    // "Restore a backup" lists the backups, the last taken first, with date,
+    // time, size and reason. The backup is chosen first; then a countdown of
+    // its own, whose words fit its window; then the database is backed up
+    // and replaced by the one chosen.
+    void restoreChoosesFirstThenCountsDown() {
         app->createProfile(kAnn, kPassword);  // the day's backup: ann alone
         const store::Backup daily = store::listBackups().front();
         store::Session::instance().end();
@@ -477,37 +522,119 @@ private slots:
         store::Session::instance().end();
         const QStringList withBob = store::test::databaseRows(app->databaseFile());
 
-        QStringList shownTimes;
-        whenIdle([this, &shownTimes, daily] {
-            CountdownConfirmation* countdown = app->countdown();
-            tickCountdown(countdown, 10);
-            whenIdle([this, &shownTimes, daily] {
-                auto* chooser = app->settingsWindow()->findChild<RestoreBackupDialog*>(QStringLiteral("TFrmRestore"));
-                QVERIFY(chooser && chooser->isVisible());
-                // A failed check below still lets the import go on.
-                const auto leave = qScopeGuard([chooser] { child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click(); });
-                QTreeWidget* list = child<QTreeWidget>(chooser, QStringLiteral("backupList"));
-                for (int i = 0; i < list->topLevelItemCount(); ++i) shownTimes << list->topLevelItem(i)->text(0);
-                QTreeWidgetItem* dailyRow = list->topLevelItem(list->topLevelItemCount() - 1);
-                QCOMPARE(dailyRow->text(1), QLocale().formattedDataSize(daily.size));
-                list->setCurrentItem(dailyRow);
-                child<QAbstractButton>(chooser, QStringLiteral("restoreButton"))->click();
+        QStringList steps;
+        QStringList dailyRow;
+        QString countdownTitle, warning;
+        bool warningFits = false;
+        whenIdle([&] {
+            auto* chooser = app->settingsWindow()->findChild<RestoreBackupDialog*>();
+            QVERIFY(chooser && chooser->isVisible());
+            steps << (app->countdown()->isVisible() ? "countdown first" : "chosen first");
+            // A failed check below still leaves the window.
+            const auto leave = qScopeGuard([chooser] {
+                if (chooser->isVisible()) child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click();
+            });
+            QTreeWidget* list = child<QTreeWidget>(chooser, QStringLiteral("backupList"));
+            QCOMPARE(list->topLevelItemCount(), 1);
+            for (int column = 0; column < list->columnCount(); ++column) dailyRow << list->topLevelItem(0)->text(column);
+            whenIdle([&] {
+                CountdownConfirmation* countdown = app->countdown();
+                steps << (countdown->isVisible() ? "countdown" : "no countdown");
+                countdownTitle = countdown->windowTitle();
+                const auto* label = child<QLabel>(countdown, "Label1");
+                warning = label->text();
+                warningFits = label->heightForWidth(label->width()) <= label->height();
+                confirmCountdown(countdown);
             }, 20);
-            // The countdown ends; the list of backups opens next.
-            yesButton(countdown)->click();
+            list->setCurrentItem(list->topLevelItem(0));
+            child<QAbstractButton>(chooser, QStringLiteral("restoreButton"))->click();
         });
         child<QPushButton>(app->settingsWindow(), QStringLiteral("restoreBackup"))->click();
 
+        QCOMPARE(steps, (QStringList{"chosen first", "countdown"}));
+        const QLocale locale;
+        QCOMPARE(dailyRow, (QStringList{locale.toString(daily.takenAt.date(), QLocale::ShortFormat),
+                                        locale.toString(daily.takenAt.time(), QLocale::ShortFormat),
+                                        locale.formattedDataSize(daily.size), "first sign-in of the day"}));
+        QCOMPARE(countdownTitle, QStringLiteral("Confirm the restore"));
+        QVERIFY2(warning.contains(locale.toString(daily.takenAt, QLocale::ShortFormat)) &&
+                     warning.contains("(first sign-in of the day)") && warning.endsWith("Are you sure ?"),
+                 qPrintable(warning));
+        QVERIFY2(warningFits, "the countdown's words are cut");
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Success"));
-        QCOMPARE(shownTimes.size(), 2);  // the one taken before restoring, then the day's
-        QCOMPARE(shownTimes.back(), QLocale().toString(daily.takenAt, QLocale::ShortFormat));
+        QVERIFY2(shown[0].text.contains("restored"), qPrintable(shown[0].text));
         QCOMPARE(store::test::databaseRows(app->databaseFile()), store::test::databaseRows(daily.path));
-        QCOMPARE(store::test::tableRows(app->databaseFile(), QStringLiteral("users")).size(), 1);
-        QCOMPARE(store::test::databaseRows(store::listBackups().front().path), withBob);
+        const std::vector<store::Backup> backups = store::listBackups();
+        QCOMPARE(backups.size(), size_t(2));
+        QCOMPARE(backups.front().reason, store::BackupReason::Restore);
+        QCOMPARE(store::test::databaseRows(backups.front().path), withBob);
         app->signIn(kAnn, kPassword);
         QVERIFY(sessionOpen());
+    }
+
+    // A restore or import that ends before it changed anything leaves no
+    // backup behind, and removes none: two cancelled restores with two
+    // backups kept take neither of them.
+    void anOperationThatChangedNothingLeavesNoBackup_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("restore, no backup chosen") << "restore" << "chooser";
+        QTest::newRow("restore, No way") << "restore" << "countdown";
+        QTest::newRow("database import, No way") << "import" << "countdown";
+        QTest::newRow("database import, no file chosen") << "import" << "chooser";
+        QTest::newRow("database import, not a database") << "import" << "refused";
+        QTest::newRow("exchange-file import, not an exchange file") << "exchange" << "refused";
+    }
+    void anOperationThatChangedNothingLeavesNoBackup() {
+        QFETCH(QString, operation);
+        QFETCH(QString, stop);
+        QSettings(app->folder() + QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("guard/backups_kept"), 2);
+        app->createProfile(kAnn, kPassword);  // the day's backup
+        addRootKeyFile(QStringLiteral("Mail"));
+        store::backUpDatabase(store::BackupReason::PasswordChange, 2);
+        if (operation != "exchange") store::Session::instance().end();
+        const QStringList backupsBefore = backupPaths();
+        const QStringList before = store::test::databaseRows(app->databaseFile());
+        QTemporaryDir elsewhere;
+        const QString notADatabase = elsewhere.filePath(QStringLiteral("notes.txt"));
+        writeFile(notADatabase, "not a database\n");
+
+        for (int round = 0; round < 2; ++round) {
+            const auto answerCountdown = [this, stop] {
+                whenIdle([this, stop] {
+                    CountdownConfirmation* countdown = app->countdown();
+                    if (stop != "countdown") confirmCountdown(countdown);
+                    if (countdown->isVisible()) noWayButton(countdown)->click();
+                });
+            };
+            if (operation == "restore") {
+                whenIdle([this, stop, answerCountdown] {
+                    auto* chooser = app->settingsWindow()->findChild<RestoreBackupDialog*>();
+                    QVERIFY(chooser);
+                    if (stop == "chooser") {
+                        child<QAbstractButton>(chooser, QStringLiteral("cancelButton"))->click();
+                        return;
+                    }
+                    answerCountdown();
+                    child<QAbstractButton>(chooser, QStringLiteral("restoreButton"))->click();
+                });
+                child<QPushButton>(app->settingsWindow(), QStringLiteral("restoreBackup"))->click();
+            } else if (operation == "import") {
+                answerCountdown();
+                if (stop != "countdown") ui::testing::queueChooserReply(stop == "chooser" ? std::nullopt : std::optional(notADatabase));
+                child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
+            } else {
+                app->openKeyFile(QStringLiteral("Mail"));
+                ui::testing::queueChooserReply(notADatabase);
+                app->action(QStringLiteral("Importfromfilekfd1"))->trigger();
+            }
+            ui::testing::takeShown();
+        }
+        QCOMPARE(backupPaths(), backupsBefore);
+        QCOMPARE(store::test::databaseRows(app->databaseFile()), before);
     }
 
     // The setting for the number of backups is what rotation keeps.
@@ -517,7 +644,7 @@ private slots:
         app->createProfile(kAnn, kPassword);
         addRootKeyFile(QStringLiteral("Mail"));
         QTemporaryDir elsewhere;
-        for (int n = 0; n < 4; ++n) perform(Operation::ExchangeImport, true, elsewhere.path());
+        for (int n = 0; n < 4; ++n) perform(Operation::ExchangeImport, elsewhere.path());
         QCOMPARE(store::listBackups().size(), size_t(3));
         QCOMPARE(store::test::tableRows(store::listBackups().front().path, QStringLiteral("data")).size(), 3);
     }

@@ -140,7 +140,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the older one
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         });
-        QCOMPARE(chooser.choose(twoBackups()).value_or(QString()), chosen);
+        const std::optional<store::Backup> picked = chooser.choose(twoBackups());
+        QCOMPARE(picked ? picked->path : QString(), chosen);
         QCOMPARE(firstFocus, QStringLiteral("backupList"));
     }
 

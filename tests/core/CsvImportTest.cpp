@@ -7,7 +7,9 @@
 #include "core/CsvReader.h"
 #include "core/CsvRecords.h"
 #include "core/ImportPlan.h"
+#include "store/Backups.h"
 #include "store/BulkOps.h"
+#include "store/ExportTarget.h"
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 #include "support/core/FileModes.h"
@@ -360,6 +362,26 @@ private slots:
         QVERIFY(store::test::setFileMode(path, 0644));
         core::writeCsvExportFile(path, "b\r\n");
         QCOMPARE(store::test::fileMode(path), QStringLiteral("0600"));
+    }
+
+    // The CSV export is refused where any export is: it never takes the
+    // place of the vault or of one of its backups.
+    void exportOntoTheVaultIsRefused_data() {
+        QTest::addColumn<bool>("intoBackups");
+        QTest::newRow("the database") << false;
+        QTest::newRow("a new file among the backups") << true;
+    }
+    void exportOntoTheVaultIsRefused() {
+        QFETCH(bool, intoBackups);
+        QString path = db_->path();
+        if (intoBackups) {
+            store::backUpDatabase(store::BackupReason::FirstSignInOfDay, 10);
+            path = store::backupFolder() + QStringLiteral("out.csv");
+        }
+        const QStringList rowsBefore = allRows();
+        QVERIFY_THROWS_EXCEPTION(store::ExportRefused, core::writeCsvExportFile(path, "a\r\n"));
+        QCOMPARE(allRows(), rowsBefore);
+        QCOMPARE(QFile::exists(path), !intoBackups);
     }
 };
 

@@ -3,6 +3,7 @@
 //   keyfold-gallery OUTPUT_FOLDER SUFFIX
 // Run under a real X server (scripts/screenshots); QT_SCALE_FACTOR sets the
 // scale. Built only with the test hooks, which answer its prompts.
+#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/SettingsWindow.h"
@@ -12,6 +13,7 @@
 #include "credentials/PasswordHealthWindow.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
+#include "app/DatabaseCopy.h"
 #include "app/RestoreBackupDialog.h"
 #include "store/Backups.h"
 #include "store/StoreOps.h"
@@ -19,6 +21,7 @@
 #include "support/gui/EventLoop.h"
 #include "support/gui/Widgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -37,8 +40,9 @@ namespace {
 QString outputFolder;
 QString suffix;
 
-// The window as the screen shows it, title bar and border included.
-void shoot(QWidget* window) {
+// The window as the screen shows it, title bar and border included, saved
+// under its objectName or, for a window shown in some state, `name`.
+void shoot(QWidget* window, const QString& name = {}) {
     window->show();
     window->raise();
     window->activateWindow();
@@ -47,7 +51,7 @@ void shoot(QWidget* window) {
     const QRect frame = window->frameGeometry();
     QScreen* screen = window->screen();
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString file = outputFolder + QLatin1Char('/') + window->objectName() + QLatin1Char('-') + suffix + ".png";
+    const QString file = outputFolder + QLatin1Char('/') + (name.isEmpty() ? window->objectName() : name) + QLatin1Char('-') + suffix + ".png";
     if (!shot.save(file)) QTextStream(stderr) << "could not save " << file << '\n';
     QTextStream(stdout) << file << '\n';
 }
@@ -77,6 +81,20 @@ void openFirstKeyFile(QWidget* main) {
     tree->setCurrentItem(*it);
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Return);
+}
+
+// The main window with search results and the line that says what they
+// are, then with what a copy says (a line in the window here: the gallery's
+// desktop has no notification area). The search is cleared afterwards.
+void shootSearchAndCopy(QWidget* main) {
+    auto* field = child<QLineEdit>(main, QStringLiteral("edtsearch"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ann"));
+    shoot(main, main->objectName() + QStringLiteral("-search"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    shoot(main, main->objectName() + QStringLiteral("-copy-feedback"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 void shootAndHide(QWidget* window) {
@@ -150,6 +168,7 @@ int main(int argc, char* argv[]) {
     program.signInAgain(QStringLiteral("ann"), QStringLiteral("correct horse"));
     openFirstKeyFile(program.mainWindow());
     shoot(program.mainWindow());
+    shootSearchAndCopy(program.mainWindow());
     for (const char* name : {"TFrmSet", "TFrmCat", "TFrmAddFolder", "TFrmAddPwd", "TFrmDesc", "TFrmShowDesc",
                              "TFrmAccount", "TFrmAbout", "TFrmChangePwd", "TFrmDelete"})
         shootAndHide(program.window(QString::fromLatin1(name)));
@@ -158,11 +177,25 @@ int main(int argc, char* argv[]) {
     shootAndHide(&busy);
 
     const QDateTime now = QDateTime::currentDateTime();
-    store::backUpDatabase(10, now.addDays(-1));
-    store::backUpDatabase(10, now);
+    // After the day's backup the sign-in took, so that the list's order of
+    // taking reads as the order of time too.
+    store::backUpDatabase(store::BackupReason::PasswordChange, 10, now.addSecs(120));
+    store::backUpDatabase(store::BackupReason::ExchangeImport, 10, now.addSecs(900));
+    // A restore as a person goes through it: the list, then its countdown,
+    // left with "No way".
     RestoreBackupDialog chooser(program.settingsWindow());
-    whenIdle([&chooser] { shootAndHide(&chooser); });
-    chooser.choose(store::listBackups());
+    CountdownConfirmation* countdown = program.countdown();
+    app::restoreBackup(*countdown, [] {}, [&chooser, countdown](const std::vector<store::Backup>& backups) {
+        whenIdle([&chooser, countdown] {
+            shoot(&chooser);
+            whenIdle([countdown] {
+                shoot(countdown, QStringLiteral("TFrmDelete-restore"));
+                child<QAbstractButton>(countdown, QStringLiteral("SpeedButton1"))->click();
+            }, 100);
+            child<QAbstractButton>(&chooser, QStringLiteral("restoreButton"))->click();
+        });
+        return chooser.choose(backups);
+    });
 
     QWidget* main = program.mainWindow();
     shootCsvImport(main, QStringLiteral("ann"), child<CredentialPanel>(main, QStringLiteral("credentialPanel"))->listedKeyId());

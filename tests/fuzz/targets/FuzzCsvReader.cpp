@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int previous = 0;
     for (const core::CsvRow& row : table.rows) {
         require(!row.fields.isEmpty() && row.fields.size() <= table.header.size());
-        require(row.line > previous && row.line <= lines);
+        // Lines are counted at LF: rows parted by a lone CR share one.
+        require(row.line >= previous && row.line <= lines);
         previous = row.line;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace app {
+class QSettings;
+
+namespace core {
 
 // config.ini, section "guard": how long a copied secret stays on the
 // clipboard, how long the program may sit untouched before the session
@@ -16,10 +18,10 @@ struct GuardSettings {
     int backupsKept = 10;
 
     // Values missing or out of range read as their defaults.
-    static GuardSettings read();
-    void write() const;  // throws std::runtime_error when it cannot be written
+    static GuardSettings from(const QSettings& settings);
+    void writeTo(QSettings& settings) const;
 
     bool operator==(const GuardSettings&) const = default;
 };
 
-}  // namespace app
+}  // namespace core
