@@ -3,11 +3,9 @@
 // not count:
 //   keyfold_memory prepare FOLDER [N]   writes FOLDER/kfd.db
 //   keyfold_memory measure FOLDER       signs in through the sign-in window,
-//                                       opens key file 0 as the tree's "open"
-//                                       command does, and prints VmHWM
-#include "accounts/SignInWindow.h"
+//                                       opens the key file as the tree's
+//                                       "Open" command does, and prints VmHWM
 #include "app/Forms.h"
-#include "app/MainWindow.h"
 #include "store/BulkOps.h"
 #include "store/DatabasePath.h"
 #include "store/Digest.h"
@@ -16,10 +14,11 @@
 #include "store/StoreOps.h"
 #include "ui/FlatButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTableView>
 #include <cstdio>
 #include <iostream>
 
@@ -28,12 +27,13 @@ namespace {
 const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("correct horse battery");
 const QString kKeyId = QStringLiteral("0");
+const QString kKeyName = QStringLiteral("Everything");
 
 int prepare(int count) {
     store::execStatement(QStringLiteral("INSERT INTO users VALUES (?, ?)"),
                          {store::accountId(kUser), store::passwordHash(kPassword)});
     store::Session::instance().setKey(store::sessionKey(kUser, kPassword));
-    store::insertKey(kUser, kKeyId, QStringLiteral("-1"), QStringLiteral("Everything"));
+    store::insertKey(kUser, kKeyId, QStringLiteral("-1"), kKeyName);
     std::vector<store::Credential> entries;
     for (int i = 0; i < count; ++i)
         entries.push_back({{},
@@ -56,9 +56,16 @@ QString statusLine(const char* field) {
     return {};
 }
 
+// The program's window by its described name.
+QWidget* programWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name) return window;
+    return nullptr;
+}
+
 int measure() {
-    createForms();
-    SignInWindow* login = forms().login;
+    const Forms windows;
+    QWidget* login = programWindow(QStringLiteral("TFrmLogin"));
     login->show();
     QApplication::processEvents();
     login->findChild<QLineEdit*>(QStringLiteral("edtuser"))->setText(kUser);
@@ -69,19 +76,25 @@ int measure() {
         std::cerr << "sign-in failed\n";
         return 1;
     }
-    MainWindow* main = forms().main;
-    main->setCurrentParentId(kKeyId);
-    main->listKeyFile(kKeyId);
-    main->showList();
+    QWidget* main = programWindow(QStringLiteral("TFrmMain"));
+    auto* tree = main->findChild<QTreeWidget*>(QStringLiteral("treecat"));
+    const QList<QTreeWidgetItem*> keyFile = tree->findItems(kKeyName, Qt::MatchExactly | Qt::MatchRecursive);
+    if (keyFile.size() != 1) {
+        std::cerr << "the tree does not show the key file\n";
+        return 1;
+    }
+    keyFile.front()->setSelected(true);
+    main->findChild<QAction*>(QStringLiteral("Openselectedkey1"))->trigger();
     QApplication::processEvents();
 
-    auto* list = main->findChild<QTreeWidget*>(QStringLiteral("lstpwd"));
-    std::cout << "rows listed: " << (list ? list->topLevelItemCount() : -1) << '\n'
+    const auto* list = main->findChild<QTableView*>(QStringLiteral("lstpwd"));
+    const int listed = list ? list->model()->rowCount() : -1;
+    std::cout << "rows listed: " << listed << '\n'
               << "VmRSS: " << statusLine("VmRSS:").toStdString() << '\n'
               << "VmHWM: " << statusLine("VmHWM:").toStdString() << '\n';
     // Read only after the figures, so that it does not add to them.
     const size_t stored = store::readCredentials(kUser, kKeyId).size();
-    if (!list || size_t(list->topLevelItemCount()) != stored) {
+    if (!list || size_t(listed) != stored) {
         std::cerr << "the list holds fewer rows than the key file (" << stored << "): the figure is not valid\n";
         return 1;
     }

@@ -14,6 +14,7 @@
 #include "core/TreePlan.h"
 
 #include <QFile>
+#include <map>
 
 namespace bench {
 
@@ -81,6 +82,52 @@ void treeReadPair() {
             const Dataset& d = dataset(n);
             for (auto _ : state) benchmark::DoNotOptimize(floor::planTree(floor::readTree(d)).data());
         });
+}
+
+// Folder rows as the store reads them (by depth, then stored order), named
+// by their index.
+store::StoredFolder folderRow(int id, int parent, int depth) {
+    return {QString::number(id), QString::number(parent), QString::number(depth), QStringLiteral("0"),
+            QStringLiteral("f%1").arg(id)};
+}
+
+// N folders, each under the one before it.
+const floor::TreeRows& chainOf(int n) {
+    static std::map<int, floor::TreeRows> made;
+    floor::TreeRows& rows = made[n];
+    if (rows.folders.empty())
+        for (int i = 0; i < n; ++i) rows.folders.push_back(folderRow(i, i - 1, i));
+    return rows;
+}
+
+// N folders, one at the root holding all the others.
+const floor::TreeRows& fanOf(int n) {
+    static std::map<int, floor::TreeRows> made;
+    floor::TreeRows& rows = made[n];
+    if (rows.folders.empty())
+        for (int i = 0; i < n; ++i) rows.folders.push_back(folderRow(i, i == 0 ? -1 : 0, i == 0 ? 0 : 1));
+    return rows;
+}
+
+void treePlanPair(const std::string& op, const floor::TreeRows& (*rowsOf)(int)) {
+    registerPair(
+        op,
+        [rowsOf](benchmark::State& state, int n) {
+            const floor::TreeRows& rows = rowsOf(n);
+            for (auto _ : state) benchmark::DoNotOptimize(core::planTree(rows.folders, rows.keys).data());
+        },
+        [rowsOf](benchmark::State& state, int n) {
+            const floor::TreeRows& rows = rowsOf(n);
+            for (auto _ : state) benchmark::DoNotOptimize(floor::planTree(rows).data());
+        });
+}
+
+void checkPlanFloor(const floor::TreeRows& rows) {
+    const auto plan = core::planTree(rows.folders, rows.keys);
+    const std::vector<int> parents = floor::planTree(rows);
+    bool same = plan.size() == parents.size();
+    for (std::size_t i = 0; same && i < plan.size(); ++i) same = plan[i].parent == parents[i];
+    if (!same) throw std::runtime_error("floor differs: tree plan");
 }
 
 // Changes the password there and back again, so that the dataset ends as
@@ -220,6 +267,8 @@ void deleteTreePair() {
 void registerStoreBenchmarks() {
     signInPair();
     treeReadPair();
+    treePlanPair("tree plan: chain N deep", chainOf);
+    treePlanPair("tree plan: N under one folder", fanOf);
     credentialReadPair();
     writeBackPair();
     exportPair();
@@ -250,6 +299,8 @@ std::vector<QStringList> accountRows(const Dataset& d) {
 }  // namespace
 
 void checkStoreFloors(int n) {
+    checkPlanFloor(chainOf(n));
+    checkPlanFloor(fanOf(n));
     const Dataset& d = dataset(n);
     const auto fail = [](const char* what) { throw std::runtime_error(std::string("floor differs: ") + what); };
 

@@ -1,12 +1,12 @@
 // Measures the program's bulk operations against the least work their
 // results need on this machine, for N = 10,000 and 100,000, and prints a table
 // of both with their ratios after Google Benchmark's own report.
+#include "CsvImportBenchmarks.h"
+#include "HealthBenchmarks.h"
 #include "Pairs.h"
 #include "SearchBenchmarks.h"
 #include "StoreBenchmarks.h"
 #include "WidgetBenchmarks.h"
-
-#include "app/Forms.h"
 
 #include <QApplication>
 #include <iostream>
@@ -18,12 +18,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    createForms();
     bench::registerStoreBenchmarks();
     bench::registerWidgetBenchmarks();
+    bench::registerCsvImportBenchmarks();
     try {
-        for (int n : bench::sizes()) bench::checkStoreFloors(n);
+        for (int n : bench::sizes()) {
+            bench::checkStoreFloors(n);
+            bench::checkCsvImportFloor(n);
+        }
         bench::registerSearchBenchmarks();
+        bench::registerHealthBenchmarks();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
@@ -33,6 +37,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTable(std::cout);
     benchmark::Shutdown();
-    destroyForms();
     return 0;
 }

@@ -32,6 +32,7 @@ private:
     void changePassword();
     // The first failed check's box; false when the change may go ahead.
     bool refusedChange();
+    bool refusedForAnotherSpelling(const QString& title, const QString& refusal);
 
     QLineEdit* currentPasswordEdit_ = nullptr;
     QLineEdit* newPasswordEdit_ = nullptr;

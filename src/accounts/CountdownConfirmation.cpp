@@ -9,9 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int countdownSeconds = 10;
+constexpr int clientWidth = 293;
+constexpr int clientHeight = 139;
+constexpr int warningHeight = 81;
+constexpr int barTop = 98;
 
 QString yesCaption(int secondsLeft) {
     return secondsLeft > 0 ? QStringLiteral("Yes (") + QString::number(secondsLeft) + QStringLiteral(")")
@@ -20,7 +25,7 @@ QString yesCaption(int secondsLeft) {
 }  // namespace
 
 CountdownConfirmation::CountdownConfirmation(QWidget* parent)
-    : ui::Form(QStringLiteral("TFrmDelete"), QString(), Border::FixedNoButtons, 293, 139, parent) {
+    : ui::Form(QStringLiteral("TFrmDelete"), QString(), Border::FixedNoButtons, clientWidth, clientHeight, parent) {
     auto* warningSign = new QLabel(this);
     warningSign->setObjectName(QStringLiteral("Image1"));
     warningSign->setPixmap(ui::warningSign());
@@ -29,16 +34,16 @@ CountdownConfirmation::CountdownConfirmation(QWidget* parent)
     warningLabel_->setObjectName(QStringLiteral("Label1"));
     warningLabel_->setWordWrap(true);
     warningLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warningLabel_->setGeometry(46, 8, 239, 81);
+    warningLabel_->setGeometry(46, 8, 239, warningHeight);
 
-    auto* bottom = new ui::BottomPanel(this);
-    bottom->setObjectName(QStringLiteral("pbottom"));
-    bottom->setGeometry(0, 98, 293, 41);
+    bottom_ = new ui::BottomPanel(this);
+    bottom_->setObjectName(QStringLiteral("pbottom"));
+    bottom_->setGeometry(0, barTop, clientWidth, clientHeight - barTop);
     noWayButton_ = ui::addBarButton(
-        bottom, {QStringLiteral("SpeedButton1"), QStringLiteral("No way"), ui::ButtonPicture::NoWay, {120, 8, 81, 27}},
+        bottom_, {QStringLiteral("SpeedButton1"), QStringLiteral("No way"), ui::ButtonPicture::NoWay, {120, 8, 81, 27}},
         this, [this] { refuse(); });
     yesButton_ = ui::addBarButton(
-        bottom, {QStringLiteral("spok"), yesCaption(countdownSeconds), ui::ButtonPicture::Yes, {207, 8, 81, 27}},
+        bottom_, {QStringLiteral("spok"), yesCaption(countdownSeconds), ui::ButtonPicture::Yes, {207, 8, 81, 27}},
         this, [this] { agree(); });
     yesButton_->setEnabled(false);
 
@@ -48,28 +53,43 @@ CountdownConfirmation::CountdownConfirmation(QWidget* parent)
     ui::connectGuarded(countdownTimer_, &QTimer::timeout, this, [this] { tickCountdown(); });
 }
 
-bool CountdownConfirmation::confirm(const QString& warning) { return ask(warning, false); }
+bool CountdownConfirmation::confirm(const QString& warning, const QString& ownTitle) {
+    return ask(warning, ownTitle, false);
+}
 
-bool CountdownConfirmation::confirmAccountDeletion(const QString& warning) { return ask(warning, true); }
+bool CountdownConfirmation::confirmAccountDeletion(const QString& warning) { return ask(warning, QString(), true); }
 
-bool CountdownConfirmation::ask(const QString& warning, bool deletesAccount) {
+bool CountdownConfirmation::ask(const QString& warning, const QString& ownTitle, bool deletesAccount) {
     deletesAccount_ = deletesAccount;
+    ownTitle_ = ownTitle;
     warningLabel_->setText(warning);
     return runModal(ui::mainWindow()) == ui::ModalResult::Accepted;
 }
 
 void CountdownConfirmation::onShown() {
     const QString user = store::Session::instance().userName();
-    setWindowTitle(QStringLiteral("Delete ") + user + QStringLiteral(" account."));
+    setWindowTitle(ownTitle_.isEmpty() ? QStringLiteral("Delete ") + user + QStringLiteral(" account.") : ownTitle_);
     QString text = warningLabel_->text();
     const qsizetype at = text.indexOf(QStringLiteral("%ACCOUNT%"));
     if (at >= 0) warningLabel_->setText(text.replace(at, 9, user));
+    fitWording();
     secondsLeft_ = countdownSeconds;
     yesButton_->setText(yesCaption(secondsLeft_));
     yesButton_->setEnabled(false);
     countdownTimer_->start();
     // Enter answers the focused button; the safe answer comes first.
     noWayButton_->setFocus();
+}
+
+// A warning of its own is shown whole, however long it is at the font and
+// scale of the day; the account's deletion and the import keep their size.
+void CountdownConfirmation::fitWording() {
+    const int needed = ownTitle_.isEmpty() ? warningHeight
+                                           : std::max(warningHeight, warningLabel_->heightForWidth(warningLabel_->width()));
+    const int grown = needed - warningHeight;
+    warningLabel_->resize(warningLabel_->width(), needed);
+    bottom_->move(0, barTop + grown);
+    setFixedSize(clientWidth, clientHeight + grown);
 }
 
 void CountdownConfirmation::onHidden() { countdownTimer_->stop(); }

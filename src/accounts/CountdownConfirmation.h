@@ -7,6 +7,7 @@
 class QLabel;
 class QTimer;
 namespace ui {
+class BottomPanel;
 class FlatButton;
 }  // namespace ui
 
@@ -19,7 +20,9 @@ public:
 
     // Shows `warning`, whose first "%ACCOUNT%" becomes the signed-in user's
     // name, application-modal and counts down; true once "Yes" was pressed.
-    bool confirm(const QString& warning);
+    // The window is titled as for an account's deletion unless it is given a
+    // title of its own.
+    bool confirm(const QString& warning, const QString& ownTitle = QString());
     // The same, but "Yes" deletes the signed-in account before the window
     // closes; a deletion that fails keeps the window open.
     bool confirmAccountDeletion(const QString& warning);
@@ -39,16 +42,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool ask(const QString& warning, bool deletesAccount);
+    bool ask(const QString& warning, const QString& ownTitle, bool deletesAccount);
+    void fitWording();
     void tickCountdown();
     void refuse();
     void agree();
 
     QLabel* warningLabel_ = nullptr;
+    ui::BottomPanel* bottom_ = nullptr;
     ui::FlatButton* noWayButton_ = nullptr;
     ui::FlatButton* yesButton_ = nullptr;
     QTimer* countdownTimer_ = nullptr;
     int secondsLeft_ = 0;
     bool deletesAccount_ = false;
+    QString ownTitle_;
     std::function<void()> deleteAccount_;
 };

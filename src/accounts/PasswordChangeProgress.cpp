@@ -3,6 +3,7 @@
 #include "store/Session.h"
 #include "ui/BottomPanel.h"
 #include "ui/GlowLabel.h"
+#include "ui/MessageBox.h"
 #include "ui/PercentBar.h"
 
 PasswordChangeProgress::PasswordChangeProgress(QWidget* parent)
@@ -64,10 +65,30 @@ void PasswordChangeProgress::startChange(const QString& newPassword) {
     const store::Session& session = store::Session::instance();
     auto* worker = new PasswordChangeWorker(this, this, {session.userName(), session.key(), session.generation()});
     worker->setNewPassword(newPassword);
+    connect(worker, &PasswordChangeWorker::changeEnded, this, &PasswordChangeProgress::endChange);
     changing_ = true;
     show();
     emit changeStarted();
     worker->startChange();
+}
+
+void PasswordChangeProgress::endChange(const PasswordChangeResult& result) {
+    // The database holds the new key from now on: the session takes it
+    // before anything else can run under the old one. A session that ended
+    // meanwhile is not given it.
+    if (result.succeeded()) store::Session::instance().replaceKey(result.sessionGeneration, result.newKey);
+    finishChange();
+    // Opened, not waited for: a session ending while it is up must never
+    // wait on a person.
+    if (result.succeeded())
+        ui::openMessage(QStringLiteral("Success"), QStringLiteral("The password was successfully changed !"),
+                        ui::Icon::Information);
+    else
+        ui::openMessage(QStringLiteral("Error"),
+                        QStringLiteral("The password was not changed; your data stays under the current "
+                                       "password.\r\n") +
+                            result.failure,
+                        ui::Icon::Error);
 }
 
 void PasswordChangeProgress::onShown() {

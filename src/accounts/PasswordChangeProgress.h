@@ -9,7 +9,9 @@ class PercentBar;
 }  // namespace ui
 
 // Progress of a password change. It stays up, refusing to be closed, until
-// the change has ended.
+// the change has ended; then it hands the new key to the session the change
+// was started in and tells how the change went, in a box that nothing waits
+// for.
 class PasswordChangeProgress : public ui::Form, public PasswordChangeView {
     Q_OBJECT
 public:
@@ -24,15 +26,13 @@ public:
     void setRowMaximum(int maximum) override;
     void setRowPosition(int position) override;
     void stepRow() override;
-    // Resets both bars and hides the window.
-    void finishChange() override;
 
 signals:
     // After every change of either bar.
     void barsChanged();
     void changeStarted();
     // The bars are reset and the window hidden; the session holds the key
-    // that the database holds.
+    // that the database holds. The box that tells the outcome comes after.
     void changeFinished();
 
 protected:
@@ -40,6 +40,10 @@ protected:
     bool canClose() override;
 
 private:
+    void endChange(const PasswordChangeResult& result);
+    // Resets both bars and hides the window.
+    void finishChange();
+
     ui::PercentBar* rowBar_ = nullptr;    // the rows of the current step
     ui::PercentBar* phaseBar_ = nullptr;  // the four steps
     ui::GlowLabel* statusLabel_ = nullptr;

@@ -1,8 +1,6 @@
 #include "accounts/PasswordChangeWorker.h"
 
 #include "store/PasswordRekey.h"
-#include "store/Session.h"
-#include "ui/MessageBox.h"
 
 #include <QEventLoop>
 #include <QMutex>
@@ -81,7 +79,10 @@ void PasswordChangePauses::set(const PasswordChangePauses& pauses) {
 
 PasswordChangeWorker::PasswordChangeWorker(QObject* viewContext, PasswordChangeView* view, Account account)
     : viewContext_(viewContext), view_(view), account_(std::move(account)) {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    result_.sessionGeneration = account_.sessionGeneration;
+    // The worker object lives on the main thread: the result is reported
+    // there, after the thread has finished.
+    connect(this, &QThread::finished, this, &PasswordChangeWorker::reportResult);
 }
 
 void PasswordChangeWorker::startChange() {
@@ -89,17 +90,13 @@ void PasswordChangeWorker::startChange() {
     start(QThread::HighestPriority);
 }
 
-bool PasswordChangeWorker::changing() {
-    const QPointer<PasswordChangeWorker>& change = runningChange();
-    return change && !change->isFinished();
-}
+bool PasswordChangeWorker::changing() { return !runningChange().isNull(); }
 
 void PasswordChangeWorker::waitForChange() {
     const QPointer<PasswordChangeWorker> change = runningChange();
     if (!change) return;
     QEventLoop loop;
-    connect(change, &QThread::finished, &loop, &QEventLoop::quit);
-    if (change->isFinished()) return;
+    connect(change, &PasswordChangeWorker::changeEnded, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -107,41 +104,23 @@ void PasswordChangeWorker::synchronised(const std::function<void()>& step) {
     QMetaObject::invokeMethod(viewContext_, step, Qt::BlockingQueuedConnection);
 }
 
-QString PasswordChangeWorker::rekey(QString& newKey) {
+void PasswordChangeWorker::run() {
     const PasswordChangePauses pauses = PasswordChangePauses::current();
     QThread::msleep(ulong(pauses.beforeStart));
     try {
         synchronised([w = view_] { w->setPhaseMaximum(4); });
         BarProgress progress(view_, pauses, [this](const std::function<void()>& step) { synchronised(step); });
-        newKey = store::rekeyAccount(account_.userName, account_.key, newPassword_, progress);
-        return {};
+        result_.newKey = store::rekeyAccount(account_.userName, account_.key, newPassword_, progress);
     } catch (const std::exception& error) {
-        return QString::fromStdString(error.what());
+        result_.failure = QString::fromStdString(error.what());
     }
+    // The thread's copy of the old key dies with it; leave nothing readable.
+    account_.key.fill(QChar(u'\0'));
 }
 
-void PasswordChangeWorker::run() {
-    QString newKey;
-    const QString failure = rekey(newKey);
-    if (failure.isEmpty()) {
-        synchronised([] {
-            ui::showMessage(QStringLiteral("Success"), QStringLiteral("The password was successfully changed !"),
-                            ui::Icon::Information);
-        });
-    }
-    // The session changes on the main thread, before the windows are
-    // enabled again, so nothing runs under a key the database no longer has.
-    synchronised([w = view_, failure, newKey, generation = account_.sessionGeneration] {
-        if (failure.isEmpty()) store::Session::instance().replaceKey(generation, newKey);
-        w->finishChange();
-        if (!failure.isEmpty())
-            ui::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("The password was not changed; your data stays under the current "
-                                           "password.\r\n") +
-                                failure,
-                            ui::Icon::Error);
-    });
-    // The copies of the keys die with the thread; leave nothing readable.
-    account_.key.fill(QChar(u'\0'));
-    newKey.fill(QChar(u'\0'));
+void PasswordChangeWorker::reportResult() {
+    if (runningChange() == this) runningChange() = nullptr;
+    const PasswordChangeResult result = std::exchange(result_, {});
+    emit changeEnded(result);
+    deleteLater();
 }

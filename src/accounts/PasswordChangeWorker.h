@@ -14,8 +14,17 @@ public:
     virtual void setRowMaximum(int maximum) = 0;
     virtual void setRowPosition(int position) = 0;
     virtual void stepRow() = 0;
-    // The change has ended, well or not.
-    virtual void finishChange() = 0;
+};
+
+// How a change ended: the database either holds the account under the new
+// key, or, after a failure, untouched under the old one.
+struct PasswordChangeResult {
+    // The session the change was started in; the new key is for it alone.
+    quint64 sessionGeneration = 0;
+    QString newKey;   // on success
+    QString failure;  // the failure's message; empty on success
+
+    bool succeeded() const { return failure.isEmpty(); }
 };
 
 // The pauses that give a password change its pace on screen, in
@@ -36,7 +45,8 @@ struct PasswordChangePauses {
 
 // Re-enciphers the signed-in account under a new password off the main
 // thread. It touches the progress window only through steps that run on the
-// main thread while it waits, and frees itself when done.
+// main thread while it waits, never waits for a person, reports how the
+// change ended once its thread has finished, and frees itself then.
 class PasswordChangeWorker : public QThread {
     Q_OBJECT
 public:
@@ -57,21 +67,26 @@ public:
     // once it has ended.
     void startChange();
 
-    // Whether a change is running; waiting serves its synchronised steps
-    // and ignores user input until it has ended.
+    // Whether a change is running or its result not yet reported; waiting
+    // serves its synchronised steps and ignores user input until the result
+    // has been reported. Nothing it waits for waits for a person.
     static bool changing();
     static void waitForChange();
+
+signals:
+    // On the main thread, once the worker's thread has finished.
+    void changeEnded(const PasswordChangeResult& result);
 
 protected:
     void run() override;
 
 private:
     void synchronised(const std::function<void()>& step);
-    // Runs the change; returns the failure's message, empty on success.
-    QString rekey(QString& newKey);
+    void reportResult();
 
     QString newPassword_;
     QObject* viewContext_;
     PasswordChangeView* view_;
     Account account_;
+    PasswordChangeResult result_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Backups.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,5 +18,10 @@ void exportDatabase();
 // `chooseFile` asks for the file (the file chooser unless given).
 void importDatabase(CountdownConfirmation& countdown, const std::function<void()>& letGoOfDatabase,
                     const std::function<std::optional<QString>()>& chooseFile = {});
+// "Restore a backup": the backup is chosen first (`chooseBackup` from the
+// list of backups), then confirmed by a countdown of its own; the database
+// is then replaced by it as by an import.
+void restoreBackup(CountdownConfirmation& countdown, const std::function<void()>& letGoOfDatabase,
+                   const std::function<std::optional<store::Backup>(const std::vector<store::Backup>&)>& chooseBackup);
 
 }  // namespace app

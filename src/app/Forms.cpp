@@ -18,6 +18,7 @@
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
@@ -26,6 +27,8 @@
 #include "ui/Form.h"
 #include "ui/Guard.h"
 #include "ui/Process.h"
+
+#include <QPointer>
 
 
 namespace {
@@ -38,7 +41,7 @@ void showOver(ui::Form* window, const QWidget* owner) {
 
 // The sign-in window, the new profile and the account window lead into and
 // out of sessions; the main window holds them.
-void wireSessionDoors(Forms& f) {
+void wireSessionDoors(const Forms::Windows& f) {
     MainWindow* main = f.main;
     main->setSignInWindow(f.login);
     main->setKeepSessionAlive(f.login->keepSessionAlive());
@@ -69,7 +72,7 @@ void wireSessionDoors(Forms& f) {
     });
 }
 
-void wireAccount(Forms& f) {
+void wireAccount(const Forms::Windows& f) {
     MainWindow* main = f.main;
     QObject::connect(main, &MainWindow::accountRequested, f.account, [f] { showOver(f.account, f.main); });
     QObject::connect(main, &MainWindow::aboutRequested, f.about, [f] { showOver(f.about, f.main); });
@@ -78,16 +81,20 @@ void wireAccount(Forms& f) {
         // Rows a running write-back pass wrote after the deletion would
         // outlive the account.
         f.main->waitForWorkers();
-        if (!app::backUpBeforeVaultChange()) {
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::AccountDeletion);
+        if (!backup) {
             f.deleteConfirm->cancel();
             return;
         }
         store::deleteAccount(store::Session::instance().userName());
+        backup->keep();
     });
     QObject::connect(f.account, &AccountWindow::passwordChangeRequested, f.changePwd, [f](const QString& password) {
-        if (!app::backUpBeforeVaultChange()) return;
+        std::optional<store::PendingBackup> backup = app::backUpBeforeVaultChange(store::BackupReason::PasswordChange);
+        if (!backup) return;
         f.changePwd->centreOver(f.main);
         f.changePwd->startChange(password);
+        backup->keep();
     });
     // The tray must not offer to quit or to log off in the middle of a change.
     QObject::connect(f.changePwd, &PasswordChangeProgress::changeStarted, main, [f] {
@@ -100,9 +107,8 @@ void wireAccount(Forms& f) {
     });
 }
 
-void wireDialogs(Forms& f) {
-    f.main->treePanel()->setFolderDialog(f.addFolder);
-    f.main->credentialPanel()->setDialogs(f.addPwd, f.desc, f.showDesc);
+void wireDialogs(const Forms::Windows& f) {
+    f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, &app::backUpBeforeVaultChange});
     // The generator opens as the person last left it, in this run or before.
     f.addPwd->setGeneratorChoices(app::readGeneratorChoices());
     QObject::connect(f.addPwd, &CredentialDialog::generatorChoicesChanged, f.addPwd,
@@ -110,22 +116,18 @@ void wireDialogs(Forms& f) {
                          ui::guarded([&choices] { app::writeGeneratorChoices(choices); });
                      });
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
-    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); });
-    });
+    QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings,
+                     [f] { app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); }); });
     QObject::connect(f.settings, &SettingsWindow::restoreRequested, f.settings, [f] {
-        if (!app::backUpBeforeVaultChange()) return;
         RestoreBackupDialog chooser(f.settings);
-        app::importDatabase(*f.deleteConfirm, [f] { f.main->endSession(); },
-                            [&chooser] { return chooser.choose(store::listBackups()); });
+        app::restoreBackup(*f.deleteConfirm, [] { store::Session::instance().end(); },
+                           [&chooser](const std::vector<store::Backup>& backups) { return chooser.choose(backups); });
     });
-    f.main->credentialPanel()->setBeforeImport([] { return app::backUpBeforeVaultChange(); });
 }
 
 // Every window bound to a session lets go of it when it ends: what was typed
 // is dropped, and a secret on screen leaves it.
-void wireSessionEnd(Forms& f) {
+void wireSessionEnd(const Forms::Windows& f) {
     const auto onEnding = [](QObject* context, std::function<void()> letGo) {
         QObject::connect(&store::Session::instance(), &store::Session::ending, context, std::move(letGo));
     };
@@ -134,38 +136,38 @@ void wireSessionEnd(Forms& f) {
     onEnding(f.desc, [f] { f.desc->cancel(); });
     onEnding(f.showDesc, [f] { f.showDesc->hide(); });
     onEnding(f.account, [f] { f.account->hide(); });
+    onEnding(f.health, [f] { f.health->endSession(); });
     onEnding(f.deleteConfirm, [f] {
         if (f.deleteConfirm->confirmingAccountDeletion()) f.deleteConfirm->cancel();
     });
     // An open prompt or chooser answers "cancelled"; its caller then finds
     // its session gone and drops the answer.
     onEnding(f.main, [] { ui::cancelOpenDialogs(); });
+    // Once the person has read that the database file is gone, the session
+    // on it ends; signing in again works on whatever file lies there now.
+    ui::setAfterErrorShown([f] {
+        if (!store::Session::instance().databaseReplaced()) return;
+        store::Session::instance().end();
+        f.main->hide();
+        f.login->show();
+    });
 }
 
 // The process waits for a running write-back pass or password change before
 // it ends: either may be in the middle of a transaction. The main window's
 // place is kept for the next run, also when the program ends while it shows.
-void registerShutdownSteps() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ui::addShutdownStep([] {
-        if (MainWindow* main = forms().main) {
-            main->waitForWorkers();
-            main->savePlacement();
-        }
+void addShutdownSteps(MainWindow* mainWindow) {
+    ui::addShutdownStep([main = QPointer<MainWindow>(mainWindow)] {
+        if (!main) return;
+        main->waitForWorkers();
+        main->savePlacement();
     });
 }
 
 }  // namespace
 
-Forms& forms() {
-    static Forms instance;
-    return instance;
-}
-
-void createForms() {
-    Forms& f = forms();
+Forms::Forms() {
+    Windows& f = windows_;
     f.login = new SignInWindow;
     f.main = new MainWindow;
     f.settings = new SettingsWindow;
@@ -179,17 +181,22 @@ void createForms() {
     f.deleteConfirm = new CountdownConfirmation;
     f.about = new AboutWindow;
     f.changePwd = new PasswordChangeProgress;
+    f.health = new credentials::PasswordHealthWindow(f.main);
     wireSessionDoors(f);
     wireAccount(f);
     wireDialogs(f);
+    f.main->connectHealthReport(f.health);
     wireSessionEnd(f);
-    registerShutdownSteps();
+    addShutdownSteps(f.main);
     auto* guards = new app::VaultGuards(f.main);
+    guards->holdLocksDuring(f.changePwd);
     QObject::connect(f.settings, &SettingsWindow::guardSettingsApplied, guards, &app::VaultGuards::apply);
 }
 
-void destroyForms() {
-    Forms& f = forms();
+Forms::~Forms() {
+    ui::setAfterErrorShown({});
+    Windows& f = windows_;
+    delete f.health;
     delete f.changePwd;
     delete f.about;
     delete f.deleteConfirm;
@@ -203,5 +210,11 @@ void destroyForms() {
     delete f.settings;
     delete f.main;
     delete f.login;
-    f = Forms{};
 }
+
+void Forms::showSignIn() {
+    windows_.login->centreOver(nullptr);
+    windows_.login->show();
+}
+
+void Forms::bringToFront() { windows_.main->restoreApplication(); }

@@ -13,28 +13,46 @@ class AccountWindow;
 class CountdownConfirmation;
 class AboutWindow;
 class PasswordChangeProgress;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 
-// The one instance of every window. Each is created once, hidden, and lives
-// until the process ends; windows reach each other through these.
-struct Forms {
-    SignInWindow* login = nullptr;
-    MainWindow* main = nullptr;
-    SettingsWindow* settings = nullptr;
-    UnreachableCategoriesWindow* categories = nullptr;
-    NewProfileWindow* newProfile = nullptr;
-    CredentialDialog* addPwd = nullptr;
-    FolderDialog* addFolder = nullptr;
-    DescriptionEditor* desc = nullptr;
-    DescriptionViewer* showDesc = nullptr;
-    AccountWindow* account = nullptr;
-    CountdownConfirmation* deleteConfirm = nullptr;
-    AboutWindow* about = nullptr;
-    PasswordChangeProgress* changePwd = nullptr;
+// The program's thirteen windows: created once, hidden, in their fixed order
+// (the sign-in window first), wired to each other, and deleted in reverse
+// order when the object goes. Windows reach each other only through this
+// wiring.
+class Forms {
+public:
+    Forms();
+    ~Forms();
+    Forms(const Forms&) = delete;
+    Forms& operator=(const Forms&) = delete;
+
+    // The program's start: the sign-in window, centred on the screen.
+    void showSignIn();
+    // As a click on the tray icon does: the main window while a session is
+    // open, the sign-in window otherwise. A second start asks for it.
+    void bringToFront();
+
+    struct Windows {
+        SignInWindow* login = nullptr;
+        MainWindow* main = nullptr;
+        SettingsWindow* settings = nullptr;
+        UnreachableCategoriesWindow* categories = nullptr;
+        NewProfileWindow* newProfile = nullptr;
+        CredentialDialog* addPwd = nullptr;
+        FolderDialog* addFolder = nullptr;
+        DescriptionEditor* desc = nullptr;
+        DescriptionViewer* showDesc = nullptr;
+        AccountWindow* account = nullptr;
+        CountdownConfirmation* deleteConfirm = nullptr;
+        AboutWindow* about = nullptr;
+        PasswordChangeProgress* changePwd = nullptr;
+        // Beyond the thirteen: the password-health report, a window of the
+        // main window's own, so that it is disabled whenever the main window is.
+        credentials::PasswordHealthWindow* health = nullptr;
+    };
+
+private:
+    Windows windows_;
 };
-
-Forms& forms();
-
-// Creates the thirteen windows in their fixed order; the sign-in window first.
-void createForms();
-// Deletes them again in reverse order (tests create a fresh set per case).
-void destroyForms();

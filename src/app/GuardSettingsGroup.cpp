@@ -18,7 +18,7 @@ QSpinBox* numberBox(const char* name, int lowest, int highest, const QString& ze
 
 GuardSettingsGroup::GuardSettingsGroup(QWidget* parent) : QGroupBox(QStringLiteral("Protection"), parent) {
     setObjectName(QStringLiteral("guardSettings"));
-    using app::GuardSettings;
+    using core::GuardSettings;
     const QString never = QStringLiteral("Never");
     clipboardSeconds_ = numberBox("clipboardSeconds", 0, GuardSettings::maxClipboardSeconds, never, this);
     inactivityMinutes_ = numberBox("inactivityMinutes", 0, GuardSettings::maxInactivityMinutes, never, this);
@@ -38,14 +38,14 @@ GuardSettingsGroup::GuardSettingsGroup(QWidget* parent) : QGroupBox(QStringLiter
     connect(restoreBackup_, &QPushButton::clicked, this, &GuardSettingsGroup::restoreRequested);
 }
 
-void GuardSettingsGroup::load(const app::GuardSettings& settings) {
+void GuardSettingsGroup::load(const core::GuardSettings& settings) {
     clipboardSeconds_->setValue(settings.clipboardSeconds);
     inactivityMinutes_->setValue(settings.inactivityMinutes);
     backupsKept_->setValue(settings.backupsKept);
 }
 
-app::GuardSettings GuardSettingsGroup::values() const {
-    app::GuardSettings settings;
+core::GuardSettings GuardSettingsGroup::values() const {
+    core::GuardSettings settings;
     settings.clipboardSeconds = clipboardSeconds_->value();
     settings.inactivityMinutes = inactivityMinutes_->value();
     settings.backupsKept = backupsKept_->value();

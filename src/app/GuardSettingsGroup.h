@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GuardSettings.h"
+#include "core/GuardSettings.h"
 
 #include <QGroupBox>
 
@@ -14,8 +14,8 @@ class GuardSettingsGroup : public QGroupBox {
 public:
     explicit GuardSettingsGroup(QWidget* parent = nullptr);
 
-    void load(const app::GuardSettings& settings);
-    app::GuardSettings values() const;
+    void load(const core::GuardSettings& settings);
+    core::GuardSettings values() const;
 
 signals:
     void restoreRequested();

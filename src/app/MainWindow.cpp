@@ -2,26 +2,31 @@
 
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
+#include "app/Settings.h"
 #include "credentials/CredentialPanel.h"
+#include "credentials/CsvExportCommand.h"
+#include "credentials/CsvImportCommand.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Session.h"
-#include "tree/KeyFilePaths.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
+#include "ui/ClipboardGuard.h"
+#include "ui/FeedbackLine.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
+#include "ui/ScreenFit.h"
 #include "ui/WebBrowser.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedLayout>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUrl>
@@ -44,10 +49,9 @@ bool liesOnAScreen(const QRect& frame) {
                        [&frame](const QScreen* screen) { return screen->availableGeometry().intersects(frame); });
 }
 
-QList<int> columnWidths(const QTreeWidget* list) {
-    QList<int> widths;
-    for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
-    return widths;
+QMargins marginsBetween(const QRect& frame, const QRect& client) {
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 }  // namespace
 
@@ -62,6 +66,9 @@ MainWindow::MainWindow(QWidget* parent)
     orderTabStops();
     // The whole bottom bar, all four buttons, fits at the smallest size.
     setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
+    // Until the window system has drawn a frame: a border and a title bar.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frameMargins_ = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     connect(&store::Session::instance(), &store::Session::ending, this, [this] { ui::guarded([this] { letGoOfSession(); }); });
     ui::setMainWindow(this);
 }
@@ -102,29 +109,28 @@ void MainWindow::buildWorkArea() {
     treeListSplitter_->setHandleWidth(4);
     treeListSplitter_->setChildrenCollapsible(false);
 
-    treePanel_ = new TreePanel(this);
-    tree_ = treePanel_->treecat();
-    treeListSplitter_->addWidget(tree_);
+    treePanel_ = new TreePanel;
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
+    treeListSplitter_->addWidget(treePanel_);
 
     safePicture_ = new QLabel;
     safePicture_->setObjectName(QStringLiteral("imgsafe"));
     safePicture_->setAlignment(Qt::AlignCenter);
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
-    list_ = credentialPanel_->lstpwd();
+    credentialPanel_->setObjectName(QStringLiteral("credentialPanel"));
 
     // The search field above the list, over the whole account; the safe and
-    // the list share one place below it.
+    // the list share one place below it, and below them what a copy says
+    // where no notification area shows it.
     auto* listArea = new QWidget;
     auto* column = new QVBoxLayout(listArea);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(credentialPanel_->searchField());
-    listStack_ = new QStackedLayout;
-    listStack_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(listStack_, 1);
-    listStack_->addWidget(safePicture_);
-    listStack_->addWidget(list_);
+    column->setSpacing(2);
+    column->addWidget(credentialPanel_->area(safePicture_), 1);
+    copyFeedback_ = new ui::FeedbackLine;
+    copyFeedback_->setObjectName(QStringLiteral("copyFeedback"));
+    column->addWidget(copyFeedback_);
     treeListSplitter_->addWidget(listArea);
     treeListSplitter_->setStretchFactor(1, 1);
     treeListSplitter_->setSizes({166, 363});
@@ -133,47 +139,31 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    const QList<QWidget*> order = {tree_,         credentialPanel_->searchField(), list_,         updatesButton_,
-                                   aboutButton_, logOffButton_,                  accountButton_};
+    credentialPanel_->orderTabStops(treePanel_->focusProxy(), updatesButton_);
+    const QList<QWidget*> order = {updatesButton_, aboutButton_, logOffButton_, accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::connectPanels() {
     connect(treePanel_, &TreePanel::keyFileOpened, this, [this](const QString& keyId) {
-        setCurrentParentId(keyId);
-        listKeyFile(keyId);
+        credentialPanel_->setCurrentKeyId(keyId);
+        credentialPanel_->listKeyFile(keyId);
         showList();
     });
     connect(treePanel_, &TreePanel::keyFilesRemoved, this, [this](const QStringList& keyIds) {
-        if (keyIds.contains(getCurrentParentId())) showSafe();
+        if (keyIds.contains(credentialPanel_->currentKeyId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
-    connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
+    connect(credentialPanel_, &CredentialPanel::copyAnnounced, this, &MainWindow::announceCopy);
     connectSearch();
 }
 
 void MainWindow::connectSearch() {
-    const QTreeWidget* tree = tree_;
-    credentialPanel_->setKeyFilePaths([tree] { return tree::keyFilePaths(tree); });
-    connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
-        if (shown)
-            showList();
-        else
-            showSafe();
-    });
+    credentialPanel_->setKeyFilePaths([tree = treePanel_] { return tree->keyFilePaths(); });
+    connect(treePanel_, &TreePanel::keyFilesChanged, credentialPanel_, &CredentialPanel::keyFilesChanged);
     connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
-
-    auto* findAction = new QAction(this);
-    findAction->setObjectName(QStringLiteral("findAction"));
-    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(findAction, &QAction::triggered, this, [this] {
-        QLineEdit* field = credentialPanel_->searchField();
-        field->setFocus(Qt::ShortcutFocusReason);
-        field->selectAll();
-    });
-    addAction(findAction);
 }
 
 // Ctrl+L: for someone about to step away, a question would only slow them
@@ -183,7 +173,7 @@ void MainWindow::addLogOffKey() {
     logOffNowAction_->setObjectName(QStringLiteral("logOffNowAction"));
     logOffNowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     ui::connectGuarded(logOffNowAction_, &QAction::triggered, this, [this] {
-        if (sessionOpen()) logOff();
+        if (store::Session::instance().isOpen()) logOff();
     });
     addAction(logOffNowAction_);
 }
@@ -228,20 +218,12 @@ void MainWindow::overrideTrayAvailability(std::optional<bool> available) { trayO
 
 // ---- session ---------------------------------------------------------------
 
-QString MainWindow::getCypKey() const { return store::Session::instance().key(); }
-QString MainWindow::getUserName() const { return store::Session::instance().userName(); }
-bool MainWindow::sessionOpen() const { return store::Session::instance().isOpen(); }
-void MainWindow::setCurrentParentId(const QString& id) { credentialPanel_->setCurrentKeyId(id); }
-QString MainWindow::getCurrentParentId() const { return credentialPanel_->currentKeyId(); }
-
 void MainWindow::openSession(const QString& userName, const QString& key) {
     // Ends the session on screen first: a visible window would not show
     // again, and its tree would be written back under the new account.
     store::Session::instance().open(userName, key);
     show();
 }
-
-void MainWindow::endSession() { store::Session::instance().end(); }
 
 void MainWindow::waitForWorkers() {
     // The write-back pass reads the tree, the user name and the key; the
@@ -260,14 +242,72 @@ void MainWindow::letGoOfSession() {
 
 // ---- panels ----------------------------------------------------------------
 
-void MainWindow::loadTree() { treePanel_->loadTree(); }
-void MainWindow::listKeyFile(const QString& keyId) { credentialPanel_->listKeyFile(keyId); }
+void MainWindow::setPanelDialogs(const PanelDialogs& dialogs) {
+    treePanel_->setFolderDialog(dialogs.folder);
+    credentialPanel_->setDialogs(dialogs.credential, dialogs.descriptionEditor, dialogs.descriptionViewer);
+    const auto backUp = dialogs.backUp;
+    if (backUp) {
+        credentialPanel_->setImportBackup([backUp] { return backUp(store::BackupReason::ExchangeImport); });
+        connectCsvExchange([backUp] { return backUp(store::BackupReason::CsvImport); });
+    } else {
+        connectCsvExchange({});
+    }
+}
 
-void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
+// CSV files of other password managers in, and out again: from the list
+// menu and from the tree menu, which also works with no key file open.
+void MainWindow::connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp) {
+    TreePanel* tree = treePanel_;
+    CredentialPanel* list = credentialPanel_;
+    auto* import = new CsvImportCommand(this, {[list] { return list->listedKeyId(); }, [tree] { tree->waitForPass(); },
+                                               backUp, [tree, list] {
+                                                   tree->loadTree();
+                                                   list->reloadFromStore();
+                                               }});
+    ui::connectGuarded(list, &CredentialPanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    ui::connectGuarded(tree, &TreePanel::passwordManagerImportRequested, import, [import] { import->run(); });
+    // The export reads the stored tree: a rename still being written back
+    // must be in it.
+    ui::connectGuarded(tree, &TreePanel::exportAllToCsvRequested, this, [tree] {
+        tree->waitForPass();
+        credentials::exportCsv({});
+    });
+    connect(tree, &TreePanel::exportFolderToCsvRequested, this, [tree](const QString& folderId) {
+        ui::guarded([tree, &folderId] {
+            tree->waitForPass();
+            credentials::exportCsv({false, false, folderId});
+        });
+    });
+}
 
-void MainWindow::showList() { listStack()->setCurrentWidget(list_); }
+void MainWindow::connectHealthReport(credentials::PasswordHealthWindow* report) {
+    using credentials::PasswordHealthWindow;
+    TreePanel* tree = treePanel_;
+    report->setKeyFilePaths([tree] { return tree->keyFilePaths(); });
+    ui::connectGuarded(tree, &TreePanel::healthReportRequested, report, [this, report] { report->showReport(this); });
+    connect(credentialPanel_, &CredentialPanel::credentialsChanged, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->credentialsChanged(ids); }); });
+    connect(tree, &TreePanel::keyFilesRemoved, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->keyFilesRemoved(ids); }); });
+    connect(report, &PasswordHealthWindow::openRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] { showCredential(keyId, dataId); });
+    });
+    connect(report, &PasswordHealthWindow::editRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] {
+            if (showCredential(keyId, dataId)) credentialPanel_->editEntry();
+        });
+    });
+}
 
-QStackedLayout* MainWindow::listStack() const { return listStack_; }
+bool MainWindow::showCredential(const QString& keyId, const QString& dataId) {
+    if (!store::Session::instance().isOpen()) return false;
+    restoreApplication();
+    return treePanel_->openKeyFile(keyId) && credentialPanel_->selectCredential(dataId);
+}
+
+void MainWindow::showSafe() { credentialPanel_->showPlaceholder(); }
+
+void MainWindow::showList() { credentialPanel_->showList(); }
 
 // ---- window events -----------------------------------------------------------
 
@@ -283,9 +323,10 @@ void MainWindow::onShown() {
     logOffAction_->setVisible(keepSession_);
     logOffButton_->setVisible(keepSession_);
     layOutBottomBar();
+    fitIntoScreen();
     restorePanes();
-    loadTree();
-    tree_->setFocus();
+    treePanel_->loadTree();
+    treePanel_->setFocus();
 }
 
 void MainWindow::onResized() {
@@ -311,7 +352,7 @@ void MainWindow::layOutBottomBar() {
 // or centred on the screen; later showings put it back where it was hidden.
 void MainWindow::placeWindow() {
     if (!placementRead_) {
-        placement_ = app::WindowPlacement::read();
+        placement_ = app::readSettings(core::WindowPlacement::from);
         placementRead_ = true;
     }
     if (!placement_ || !liesOnAScreen(QRect(placement_->position, placement_->size))) {
@@ -320,18 +361,33 @@ void MainWindow::placeWindow() {
     }
     resize(placement_->size);
     move(placement_->position);
+    fitIntoScreen();
+}
+
+// A place saved on a larger screen, or at a smaller scale, is shrunk and
+// moved onto the screen's free area, bottom bar included. The frame the
+// window system draws around it is known once it is shown; before, the
+// last one seen stands in, or an estimate.
+void MainWindow::fitIntoScreen() {
+    const QRect drawn = frameGeometry();
+    if (isVisible() && drawn != geometry()) frameMargins_ = marginsBetween(drawn, geometry());
+    const QRect frame(pos(), size().grownBy(frameMargins_));
+    const QRect fitted = ui::fittedInto(frame, ui::availableAreaAround(frame));
+    if (fitted == frame) return;
+    resize(fitted.size().shrunkBy(frameMargins_));
+    move(fitted.topLeft());
 }
 
 // Once the window has its size: the splitter shares out what it has.
 void MainWindow::restorePanes() {
     if (!placement_) return;
     if (placement_->paneWidths.size() == treeListSplitter_->count()) treeListSplitter_->setSizes(placement_->paneWidths);
-    const int columns = int(std::min<qsizetype>(placement_->columnWidths.size(), list_->columnCount()));
-    for (int column = 0; column < columns; ++column) list_->setColumnWidth(column, placement_->columnWidths[column]);
+    credentialPanel_->setColumnWidths(placement_->columnWidths);
 }
 
 void MainWindow::rememberPlacement() {
-    placement_ = app::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), credentialPanel_->columnWidths()};
+    if (frameGeometry() != geometry()) frameMargins_ = marginsBetween(frameGeometry(), geometry());
     placementRead_ = true;
 }
 
@@ -339,7 +395,7 @@ void MainWindow::savePlacement() {
     if (isVisible()) rememberPlacement();
     if (!placement_) return;
     try {
-        placement_->write();
+        app::writeSettings([this](QSettings& settings) { placement_->writeTo(settings); });
     } catch (const std::runtime_error&) {
         // A read-only configuration folder must not turn every hiding of the
         // window into an error box; the next run then opens it centred.
@@ -350,7 +406,7 @@ void MainWindow::onHidden() {
     rememberPlacement();
     savePlacement();
     if (keepSession_) return;
-    endSession();
+    store::Session::instance().end();
 }
 
 bool MainWindow::canClose() {
@@ -380,10 +436,19 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
         trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 3000);
 }
 
+// Without a notification area the balloon would say nothing: the line
+// under the list says it instead, for as long as the copy stays.
+void MainWindow::announceCopy(const QString& title, const QString& text) {
+    showBalloon(title, text);
+    if (trayAvailable()) return;
+    const std::chrono::milliseconds clearedAfter = ui::ClipboardGuard::instance().delay();
+    copyFeedback_->showFor(text, clearedAfter.count() > 0 ? clearedAfter : std::chrono::seconds(5));
+}
+
 // ---- tray ------------------------------------------------------------------
 
 void MainWindow::restoreApplication() {
-    QWidget* target = sessionOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
+    QWidget* target = store::Session::instance().isOpen() ? static_cast<QWidget*>(this) : signInWindow_.data();
     if (!target) return;
     target->show();
     target->raise();
@@ -402,7 +467,7 @@ void MainWindow::confirmClose() {
 void MainWindow::confirmLogOff() {
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Logoff"),
-        QStringLiteral("This action will disconnect the user : ") + getUserName() +
+        QStringLiteral("This action will disconnect the user : ") + store::Session::instance().userName() +
             QStringLiteral(" from the database, are you sure ?"),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer == ui::Answer::No) return;
@@ -410,7 +475,7 @@ void MainWindow::confirmLogOff() {
 }
 
 void MainWindow::logOff() {
-    endSession();
+    store::Session::instance().end();
     hideToTray();
 }
 

@@ -1,25 +1,44 @@
 #pragma once
 
-#include "app/WindowPlacement.h"
+#include "core/WindowPlacement.h"
+#include "store/Backups.h"
 #include "ui/Form.h"
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAction;
 class QLabel;
 class QSplitter;
-class QStackedLayout;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CredentialDialog;
 class CredentialPanel;
+class DescriptionEditor;
+class DescriptionViewer;
+class FolderDialog;
 class TreePanel;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 namespace ui {
 class BottomPanel;
+class FeedbackLine;
 class FlatButton;
 }  // namespace ui
+
+struct PanelDialogs {
+    FolderDialog* folder = nullptr;
+    CredentialDialog* credential = nullptr;
+    DescriptionEditor* descriptionEditor = nullptr;
+    DescriptionViewer* descriptionViewer = nullptr;
+    // Takes the backup before an import stores credentials; nothing stops
+    // the import. It stays only if the import stored something.
+    std::function<std::optional<store::PendingBackup>(store::BackupReason)> backUp;
+};
 
 // The working window of a signed-in account: the tree, the credential list,
 // the bottom bar, the notification-area icon and the session itself.
@@ -31,20 +50,9 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The session. The key and the user name live in the store's session
-    // holder, which the cipher reads on any thread.
-    QString getCypKey() const;
-    QString getUserName() const;
-    void setCurrentParentId(const QString& id);
-    QString getCurrentParentId() const;
-    bool sessionOpen() const;
-
     // Opens the session of a checked account and shows it, ending the one
     // open before.
     void openSession(const QString& userName, const QString& key);
-    // Ends the session: every window bound to it lets go, running workers
-    // are waited for, the key is wiped.
-    void endSession();
     // What "Logoff" does once confirmed: ends the session and hides the
     // window into the tray (or shows the sign-in window where none exists).
     void logOff();
@@ -57,13 +65,16 @@ public:
     // Where the person signs in again.
     void setSignInWindow(QWidget* window) { signInWindow_ = window; }
 
-    // Tree and list, implemented by their panels.
-    void loadTree();
-    void listKeyFile(const QString& keyId);
+    // What the panels open: the tree its folder dialog, the list its
+    // credential and description dialogs, and the check before an import.
+    void setPanelDialogs(const PanelDialogs& dialogs);
 
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
     void showBalloon(const QString& title, const QString& text);
+    // What a copy says: a balloon, or a passing line in the window where
+    // the desktop has no notification area.
+    void announceCopy(const QString& title, const QString& text);
     // Shows the main window when a session is open, the sign-in window otherwise.
     void restoreApplication();
     // What the window hides into: the tray, or the sign-in window where the
@@ -82,8 +93,9 @@ public:
     // The tray must not offer to quit or to log off while a password change runs.
     void offerCloseAndLogOff(bool offered);
 
-    TreePanel* treePanel() const { return treePanel_; }
-    CredentialPanel* credentialPanel() const { return credentialPanel_; }
+    // The password-health report opens from the tree, follows what the
+    // list stores and removes, and shows or edits a row's credential here.
+    void connectHealthReport(credentials::PasswordHealthWindow* report);
 
     // Shows the safe picture in place of the credential list.
     void showSafe();
@@ -108,15 +120,20 @@ private:
     void orderTabStops();
     void layOutBottomBar();
     void placeWindow();
+    void fitIntoScreen();
     void restorePanes();
     void rememberPlacement();
     void connectPanels();
     void connectSearch();
+    void connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp);
+    // Opens the key file in the tree and selects the credential's row in the
+    // list, bringing the window to the front; false when the key file is
+    // not in the tree or the row is not listed.
+    bool showCredential(const QString& keyId, const QString& dataId);
     void addLogOffKey();
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
-    QStackedLayout* listStack() const;
 
     ui::BottomPanel* bottomBar_ = nullptr;
     ui::FlatButton* updatesButton_ = nullptr;
@@ -125,20 +142,21 @@ private:
     ui::FlatButton* accountButton_ = nullptr;
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
     QLabel* safePicture_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    ui::FeedbackLine* copyFeedback_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* logOffAction_ = nullptr;
     QAction* logOffNowAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
-    std::optional<app::WindowPlacement> placement_;
+    std::optional<core::WindowPlacement> placement_;
     bool placementRead_ = false;
+    // Title bar and borders around the client area, as the window system
+    // drew them the last time the window was shown.
+    QMargins frameMargins_;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
-    QStackedLayout* listStack_ = nullptr;
     QPointer<QWidget> signInWindow_;
     bool keepSession_ = false;
     bool closeToTray_ = true;

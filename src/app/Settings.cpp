@@ -11,7 +11,7 @@ namespace {
 const QString trayKey = QStringLiteral("system/tray");
 }
 
-QString settingsPath() { return store::configFolder() + QStringLiteral("config.ini"); }
+QString settingsPath() { return store::configFilePath(); }
 
 QString readTraySetting() {
     const QSettings settings(settingsPath(), QSettings::IniFormat);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <functional>
-
-class QSettings;
 
 namespace app {
 
@@ -18,5 +17,12 @@ void writeTraySetting(bool minimiseToTray);  // throws std::runtime_error when i
 // here is readable by its owner only. Throws std::runtime_error when the
 // file cannot be written.
 void writeSettings(const std::function<void(QSettings&)>& change);
+
+// What `read` makes of config.ini (core::GuardSettings::from, ...).
+template <typename Read>
+auto readSettings(Read&& read) {
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    return read(settings);
+}
 
 }  // namespace app

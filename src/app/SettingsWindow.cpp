@@ -82,7 +82,7 @@ void SettingsWindow::buildApplyBar(int top) {
 
 void SettingsWindow::onShown() {
     startWithSession_->setChecked(app::isAutoStart(app::autoStartName));
-    guardSettings_->load(app::GuardSettings::read());
+    guardSettings_->load(app::readSettings(core::GuardSettings::from));
     startWithSession_->setFocus();
 }
 
@@ -92,8 +92,8 @@ void SettingsWindow::apply() {
     else
         app::removeAutoStart(app::autoStartName);
     app::writeTraySetting(closeToTray_->isChecked());
-    const app::GuardSettings guard = guardSettings_->values();
-    guard.write();
+    const core::GuardSettings guard = guardSettings_->values();
+    app::writeSettings([&guard](QSettings& settings) { guard.writeTo(settings); });
     emit guardSettingsApplied(guard);
     hide();
 }

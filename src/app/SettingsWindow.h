@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GuardSettings.h"
+#include "core/GuardSettings.h"
 #include "ui/Form.h"
 
 class QCheckBox;
@@ -26,7 +26,7 @@ signals:
     void exportRequested();
     void importRequested();
     void restoreRequested();
-    void guardSettingsApplied(const app::GuardSettings& settings);
+    void guardSettingsApplied(const core::GuardSettings& settings);
 
 protected:
     void onShown() override;

@@ -1,18 +1,18 @@
 #include "app/Startup.h"
 
-#include "accounts/SignInWindow.h"
 #include "app/Forms.h"
-#include "app/MainWindow.h"
 #include "app/SecondStart.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
+#include "store/Session.h"
 #include "ui/Guard.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLockFile>
 
 namespace app {
@@ -45,8 +45,10 @@ std::unique_ptr<QLockFile> acquireLock(const QString& path) {
 
 std::unique_ptr<QLockFile> acquireSingleInstance() { return acquireLock(lockPath()); }
 
-std::unique_ptr<QLockFile> acquireDatabaseLock() {
-    return acquireLock(store::DatabaseLock::lockPathFor(store::databasePath()));
+std::unique_ptr<store::DatabaseLock> acquireDatabaseLock() {
+    auto lock = std::make_unique<store::DatabaseLock>(store::databasePath());
+    lock->tryLock();
+    return lock;
 }
 
 int run(int argc, char* argv[]) {
@@ -57,8 +59,13 @@ int run(int argc, char* argv[]) {
     // beside the database keeps other sessions (or other users sharing the
     // folder) from writing back over this copy's tree.
     std::unique_ptr<QLockFile> instanceLock = acquireSingleInstance();
-    std::unique_ptr<QLockFile> databaseLock = instanceLock ? acquireDatabaseLock() : nullptr;
-    if (!databaseLock) {
+    std::unique_ptr<store::DatabaseLock> databaseLock = instanceLock ? acquireDatabaseLock() : nullptr;
+    // A folder that takes no lock file takes no database either.
+    if (databaseLock && databaseLock->refusal() == store::DatabaseLock::Refusal::CannotWrite) {
+        showFatalDatabaseError();
+        return 0;
+    }
+    if (!databaseLock || !databaseLock->isLocked()) {
         ui::showMessage(QStringLiteral("Already in memory"),
                         QStringLiteral("Korvane Keyfold is already active in your system, check your system tray "
                                        "(next to the windows clock) !"),
@@ -81,13 +88,17 @@ int run(int argc, char* argv[]) {
     applyLook(application);
     store::setFatalDatabaseHandler(showFatalDatabaseError);
 
-    createForms();
-    // As a click on the tray icon does: the main window while a session is
-    // open, the sign-in window otherwise.
-    QObject::connect(&secondStarts, &SecondStartListener::showRequested, forms().main,
-                     [] { ui::guarded([] { forms().main->restoreApplication(); }); });
-    forms().login->centreOver(nullptr);
-    forms().login->show();
+    Forms windows;
+    // The lock holds the file itself from the start: kfd.db is made here, as
+    // the sign-in window would make it. An import or restore puts a new file
+    // in its place; the next session holds that one.
+    store::ensureDatabase();
+    databaseLock->followFile();
+    QObject::connect(&store::Session::instance(), &store::Session::opened, &application,
+                     [&databaseLock] { databaseLock->followFile(); });
+    QObject::connect(&secondStarts, &SecondStartListener::showRequested, &application,
+                     [&windows] { ui::guarded([&windows] { windows.bringToFront(); }); });
+    windows.showSignIn();
     const int code = QApplication::exec();
     ui::endProcess(code);
     return code;

@@ -3,6 +3,9 @@
 #include <memory>
 
 class QLockFile;
+namespace store {
+class DatabaseLock;
+}  // namespace store
 
 namespace app {
 
@@ -10,9 +13,9 @@ namespace app {
 // when another instance holds it.
 std::unique_ptr<QLockFile> acquireSingleInstance();
 
-// One program per database, whoever runs it: the lock file sits beside
-// kfd.db. Returns the held lock, or null when another program holds it.
-std::unique_ptr<QLockFile> acquireDatabaseLock();
+// One program per database, whoever runs it and under whatever name the
+// file is reached. Returns the lock, held or refused (see its refusal()).
+std::unique_ptr<store::DatabaseLock> acquireDatabaseLock();
 
 // "Fatal Error": the database cannot be created; the process ends.
 void showFatalDatabaseError();

@@ -1,7 +1,7 @@
 #include "app/VaultBackup.h"
 
-#include "app/GuardSettings.h"
-#include "store/Backups.h"
+#include "app/Settings.h"
+#include "core/GuardSettings.h"
 #include "ui/MessageBox.h"
 
 #include <QDate>
@@ -11,24 +11,27 @@ namespace {
 
 const QString failureTitle = QStringLiteral("Backup failed");
 
-bool backUp(const QString& consequence) {
+std::optional<store::PendingBackup> backUp(store::BackupReason reason, const QString& consequence) {
     try {
-        store::backUpDatabase(GuardSettings::read().backupsKept);
-        return true;
+        return store::PendingBackup(reason, readSettings(core::GuardSettings::from).backupsKept);
     } catch (const store::BackupError& error) {
         ui::showMessage(failureTitle, QString::fromStdString(error.what()) + QStringLiteral("\r\n") + consequence,
                         ui::Icon::Error);
-        return false;
+        return std::nullopt;
     }
 }
 
 }  // namespace
 
-bool backUpBeforeVaultChange() { return backUp(QStringLiteral("The operation was stopped; nothing was changed.")); }
+std::optional<store::PendingBackup> backUpBeforeVaultChange(store::BackupReason reason) {
+    return backUp(reason, QStringLiteral("The operation was stopped; nothing was changed."));
+}
 
 void backUpOncePerDay() {
     if (store::hasBackupFrom(QDate::currentDate())) return;
-    backUp(QStringLiteral("The next sign-in will try again."));
+    if (std::optional<store::PendingBackup> backup =
+            backUp(store::BackupReason::FirstSignInOfDay, QStringLiteral("The next sign-in will try again.")))
+        backup->keep();
 }
 
 }  // namespace app

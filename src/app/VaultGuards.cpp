@@ -1,14 +1,18 @@
 #include "app/VaultGuards.h"
 
-#include "app/GuardSettings.h"
+#include "accounts/PasswordChangeProgress.h"
 #include "app/InactivityLock.h"
 #include "app/ScreenLockWatch.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "app/VaultBackup.h"
+#include "core/GuardSettings.h"
 #include "store/Session.h"
 #include "ui/ClipboardGuard.h"
 #include "ui/Guard.h"
 #include "ui/Process.h"
+
+#include <utility>
 
 namespace app {
 namespace {
@@ -40,10 +44,10 @@ VaultGuards::VaultGuards(MainWindow* main) : QObject(main), main_(main), inactiv
     connect(inactivity_, &InactivityLock::expired, this, [this] { endSessionOfAbsentPerson(); });
     watchScreenLock(ScreenLockWatch::forDesktop(this));
 
-    apply(GuardSettings::read());
+    apply(readSettings(core::GuardSettings::from));
 }
 
-void VaultGuards::apply(const GuardSettings& settings) {
+void VaultGuards::apply(const core::GuardSettings& settings) {
     ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(settings.clipboardSeconds));
     inactivity_->setTimeout(std::chrono::minutes(settings.inactivityMinutes));
 }
@@ -55,10 +59,22 @@ void VaultGuards::watchScreenLock(ScreenLockWatch* watch) {
     connect(watch, &ScreenLockWatch::screenLocking, this, [this] { endSessionOfAbsentPerson(); });
 }
 
-// The write-back pass and a running password change are waited for, and
-// whatever was typed into a dialog is dropped, as at "Logoff".
+void VaultGuards::holdLocksDuring(PasswordChangeProgress* change) {
+    connect(change, &PasswordChangeProgress::changeStarted, this, [this] { changeRunning_ = true; });
+    connect(change, &PasswordChangeProgress::changeFinished, this, [this] {
+        changeRunning_ = false;
+        if (std::exchange(lockHeld_, false)) endSessionOfAbsentPerson();
+    });
+}
+
+// The write-back pass is waited for, and whatever was typed into a dialog
+// is dropped, as at "Logoff".
 void VaultGuards::endSessionOfAbsentPerson() {
     if (!store::Session::instance().isOpen()) return;
+    if (changeRunning_) {
+        lockHeld_ = true;
+        return;
+    }
     ui::guarded([this] { main_->logOff(); });
 }
 

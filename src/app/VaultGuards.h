@@ -4,12 +4,15 @@
 #include <QPointer>
 
 class MainWindow;
+class PasswordChangeProgress;
+namespace core {
+struct GuardSettings;
+}  // namespace core
 
 namespace app {
 
 class InactivityLock;
 class ScreenLockWatch;
-struct GuardSettings;
 
 // What protects an open vault beyond the windows themselves: secrets leave
 // the clipboard, the session ends when the person is away or the screen
@@ -20,11 +23,15 @@ public:
     // Lives as long as the main window, whose session it ends.
     explicit VaultGuards(MainWindow* main);
 
-    void apply(const GuardSettings& settings);
+    void apply(const core::GuardSettings& settings);
 
     InactivityLock* inactivityLock() const { return inactivity_; }
     // Replaces the desktop's watch (tests listen on a bus of their own).
     void watchScreenLock(ScreenLockWatch* watch);
+    // A lock that comes while a password change runs ends the session once
+    // the change has ended: the change writes under the session's account,
+    // and the session must take the key the change made.
+    void holdLocksDuring(PasswordChangeProgress* change);
 
 private:
     void endSessionOfAbsentPerson();
@@ -32,6 +39,8 @@ private:
     MainWindow* main_;
     InactivityLock* inactivity_;
     QPointer<ScreenLockWatch> screenLock_;
+    bool changeRunning_ = false;
+    bool lockHeld_ = false;
 };
 
 }  // namespace app

@@ -24,12 +24,14 @@
 namespace cli {
 namespace {
 
-// --database names the file or a folder holding kfd.db; without it the tool
-// uses the database the window program would use from the same folder.
+// --database names the file or a folder holding kfd.db (config.ini lies
+// beside it); without it the tool uses the database and config.ini the
+// window program would use from the same folder.
 QString databaseFile(const std::optional<QString>& option) {
     if (!option) {
-        const QString folder = store::chooseDataFolders(QCoreApplication::applicationDirPath()).data;
-        return QDir(folder).filePath(QStringLiteral("kfd.db"));
+        const store::DataFolders folders = store::chooseDataFolders(QCoreApplication::applicationDirPath());
+        store::setDataFolders(folders.data, folders.config);
+        return store::databasePath();
     }
     const QFileInfo info(*option);
     return info.isDir() ? QDir(info.absoluteFilePath()).filePath(QStringLiteral("kfd.db")) : info.absoluteFilePath();
@@ -49,13 +51,29 @@ void useDatabase(const QString& file) {
 }
 
 // The window program holds the tree as its working copy and writes it back
-// whole, so nothing else may write while it runs.
+// whole, so nothing else may write while it runs; another writing command
+// holds the database for the length of its change.
 void takeWriteLock(store::DatabaseLock& lock, const QString& file) {
-    if (!lock.tryLock())
+    if (lock.tryLock()) return;
+    if (lock.refusal() == store::DatabaseLock::Refusal::CannotWrite)
+        throw CliError(ExitCode::StoreError,
+                       QStringLiteral("Keyfold cannot write the lock file '%1' beside the database: %2.")
+                           .arg(lock.path(), lock.failure()));
+    if (lock.holder() == QCoreApplication::applicationName())
         throw CliError(ExitCode::DatabaseBusy,
-                       QStringLiteral("Keyfold is running with the database '%1' and holds it for writing; "
-                                      "close it and try again. Reading commands work meanwhile.")
+                       QStringLiteral("Another keyfold-cli command is writing to the database '%1'; try again when "
+                                      "it has finished.")
                            .arg(file));
+    if (lock.holder().isEmpty())
+        throw CliError(ExitCode::DatabaseBusy,
+                       QStringLiteral("Another program is writing to the database '%1' under another of its names "
+                                      "(Keyfold, or a keyfold-cli command); try again when it has finished. Reading "
+                                      "commands work meanwhile.")
+                           .arg(file));
+    throw CliError(ExitCode::DatabaseBusy,
+                   QStringLiteral("Keyfold is running with the database '%1' and holds it for writing; "
+                                  "close it and try again. Reading commands work meanwhile.")
+                       .arg(file));
 }
 
 QString accountPassword(const Invocation& invocation) {
@@ -68,7 +86,7 @@ QString accountPassword(const Invocation& invocation) {
 
 }  // namespace
 
-void runCommand(const Invocation& invocation, const std::function<QString()>& password) {
+ExitCode runCommand(const Invocation& invocation, const std::function<QString()>& password) {
     const QString file = databaseFile(invocation.database);
     useDatabase(file);
 
@@ -76,7 +94,7 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     // holds the lock only once signed in: a prompt left open must not keep
     // the window program from starting.
     std::optional<store::DatabaseLock> lock;
-    if (writes(invocation.command)) {
+    if (writes(invocation)) {
         lock.emplace(file);
         takeWriteLock(*lock, file);
         lock->unlock();
@@ -95,14 +113,21 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     case Command::Add: addCommand(vault, invocation); break;
     case Command::Remove: removeCommand(vault, invocation); break;
     case Command::Edit: editCommand(vault, invocation); break;
+    case Command::Report: return reportCommand(vault, invocation);
+    case Command::ImportCsv: importCsvCommand(vault, invocation); break;
+    case Command::ExportCsv: exportCsvCommand(vault, invocation); break;
     case Command::Help:
     case Command::Version:
     case Command::Generate: break;
     }
+    return ExitCode::Success;
 }
 
 int run(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    // The name its write lock carries, so that a second command can tell
+    // the lock of another command from the window program's.
+    QCoreApplication::setApplicationName(QStringLiteral("keyfold-cli"));
     try {
         const Invocation invocation = parseArguments(QCoreApplication::arguments().mid(1));
         if (invocation.command == Command::Help) {
@@ -118,8 +143,7 @@ int run(int argc, char* argv[]) {
             output::line(versionText());
             return int(ExitCode::Success);
         }
-        runCommand(invocation, [&invocation] { return accountPassword(invocation); });
-        return int(ExitCode::Success);
+        return int(runCommand(invocation, [&invocation] { return accountPassword(invocation); }));
     } catch (const CliError& e) {
         output::message(QString::fromStdString(e.what()));
         return int(e.code());

@@ -22,6 +22,12 @@ const QString generate = QStringLiteral("generate");
 const QString passwordStdinNew = QStringLiteral("password-stdin-new");
 const QString noLookAlikes = QStringLiteral("no-lookalikes");
 const QString classes = QStringLiteral("classes");
+const QString into = QStringLiteral("into");
+const QString keepGroups = QStringLiteral("keep-groups");
+const QString format = QStringLiteral("format");
+const QString map = QStringLiteral("map");
+const QString dryRun = QStringLiteral("dry-run");
+const QString keepDuplicates = QStringLiteral("keep-duplicates");
 const QString help = QStringLiteral("help");
 const QString version = QStringLiteral("version");
 }  // namespace opt
@@ -39,15 +45,15 @@ struct CommandRule {
 
 const QString helpCommand = QStringLiteral("help");
 
-const std::array<CommandRule, 9> commandRules = {{
+const std::array<CommandRule, 12> commandRules = {{
     {Command::List, QStringLiteral("ls"), 0, 1, {opt::json}, QStringLiteral("ls [PATH]"),
      {QStringLiteral("the tree (every folder and key file), the part of it"),
       QStringLiteral("below a folder, or the credentials of a key file"), QStringLiteral("(without passwords)")}},
     {Command::Show, QStringLiteral("show"), 1, 1, {opt::json, opt::password}, QStringLiteral("show PATH/USERNAME"),
      {QStringLiteral("one credential of a key file; --password adds its password")}},
     {Command::Search, QStringLiteral("search"), 1, 1, {opt::json}, QStringLiteral("search TEXT"),
-     {QStringLiteral("credentials whose user name, web address, description"),
-      QStringLiteral("or key-file name holds TEXT (any letter case)")}},
+     {QStringLiteral("credentials whose user name, web address or description"),
+      QStringLiteral("holds TEXT (any letter case), as the window finds them")}},
     {Command::Export, QStringLiteral("export"), 2, 2, {}, QStringLiteral("export PATH FILE.kfd"),
      {QStringLiteral("writes a key file's credentials to an exchange file")}},
     {Command::Import, QStringLiteral("import"), 2, 2, {}, QStringLiteral("import PATH FILE.kfd"),
@@ -72,6 +78,24 @@ const std::array<CommandRule, 9> commandRules = {{
       QStringLiteral("given) from LIST, some of digits,lower,upper,symbols"),
       QStringLiteral("(all four unless given); needs no account")},
      false},
+    {Command::ImportCsv, QStringLiteral("import-csv"), 1, 1,
+     {opt::into, opt::keepGroups, opt::format, opt::map, opt::dryRun, opt::keepDuplicates, opt::json},
+     QStringLiteral("import-csv FILE [--into PATH | --keep-groups] [--format NAME]\n"
+                    "           [--map FIELD=COLUMN]... [--keep-duplicates] [--dry-run] [--json]"),
+     {QStringLiteral("adds the credentials of a CSV file exported by a"),
+      QStringLiteral("browser or another password manager: into the key"),
+      QStringLiteral("file PATH, or keeping the file's groups as folders and"),
+      QStringLiteral("key files (the default); rows that repeat a stored"),
+      QStringLiteral("credential are skipped unless --keep-duplicates;"),
+      QStringLiteral("--dry-run prints the counts and stores nothing")}},
+    {Command::ExportCsv, QStringLiteral("export-csv"), 1, 2, {}, QStringLiteral("export-csv [PATH] FILE"),
+     {QStringLiteral("writes the credentials of the account, or of a folder"),
+      QStringLiteral("or key file and all below it, to a CSV file in"),
+      QStringLiteral("KeePassXC's columns (every password in plain text)")}},
+    {Command::Report, QStringLiteral("report"), 0, 0, {opt::json}, QStringLiteral("report"),
+     {QStringLiteral("every credential with a weak, empty or reused password,"),
+      QStringLiteral("the account's own password, a duplicate entry or an"),
+      QStringLiteral("http:// address, with the reasons, then a summary")}},
 }};
 
 const QStringList commonOptions = {opt::user, opt::passwordStdin, opt::database};
@@ -92,6 +116,12 @@ void addOptions(QCommandLineParser& parser) {
         {opt::passwordStdinNew, QString()},
         {opt::noLookAlikes, QString()},
         {opt::classes, QString(), QStringLiteral("LIST")},
+        {opt::into, QString(), QStringLiteral("PATH")},
+        {opt::keepGroups, QString()},
+        {opt::format, QString(), QStringLiteral("NAME")},
+        {opt::map, QString(), QStringLiteral("FIELD=COLUMN")},
+        {opt::dryRun, QString()},
+        {opt::keepDuplicates, QString()},
         {{QStringLiteral("h"), opt::help}, QString()},
         {opt::version, QString()},
     });
@@ -196,6 +226,18 @@ Invocation helpFor(const QStringList& operands) {
     return invocation;
 }
 
+void readCsvOptions(const QCommandLineParser& parser, Invocation& invocation) {
+    if (parser.isSet(opt::into) && parser.isSet(opt::keepGroups))
+        throw userError(QStringLiteral("--into and --keep-groups exclude each other: choose where the credentials go."));
+    if (parser.isSet(opt::format) && parser.isSet(opt::map))
+        throw userError(QStringLiteral("--format and --map exclude each other: a known format has its own columns."));
+    if (parser.isSet(opt::into)) invocation.into = parser.value(opt::into);
+    if (parser.isSet(opt::format)) invocation.format = parser.value(opt::format);
+    invocation.columnMap = parser.values(opt::map);
+    invocation.dryRun = parser.isSet(opt::dryRun);
+    invocation.keepDuplicates = parser.isSet(opt::keepDuplicates);
+}
+
 }  // namespace
 
 Invocation parseArguments(const QStringList& arguments) {
@@ -238,12 +280,19 @@ Invocation parseArguments(const QStringList& arguments) {
     invocation.json = parser.isSet(opt::json);
     invocation.showPassword = parser.isSet(opt::password);
     readCredentialOptions(parser, invocation);
+    readCsvOptions(parser, invocation);
     return invocation;
 }
 
-bool writes(Command command) {
-    return command == Command::Import || command == Command::Add || command == Command::Remove ||
-           command == Command::Edit;
+bool writes(const Invocation& invocation) {
+    switch (invocation.command) {
+    case Command::Import:
+    case Command::Add:
+    case Command::Remove:
+    case Command::Edit: return true;
+    case Command::ImportCsv: return !invocation.dryRun;
+    default: return false;
+    }
 }
 
 QString versionText() { return QStringLiteral("keyfold-cli 1.0"); }
@@ -288,7 +337,7 @@ QString usageText() {
         "                            standard input instead of asking for it\n"
         "  --database PATH           the database file (or a folder holding kfd.db)\n"
         "                            instead of the one the window program uses\n"
-        "  --json                    JSON output for ls, show and search\n"
+        "  --json                    JSON output for ls, show, search, import-csv and report\n"
         "  -h, --help                this text; after a command, that command's usage\n"
         "  --version                 the version\n"
         "\n"
@@ -296,8 +345,14 @@ QString usageText() {
         "write '\\/' for a '/' inside a name and '\\\\' for a '\\'. A path ending in '/'\n"
         "names a folder.\n"
         "\n"
+        "CSV formats known by their header row (--format NAME): chrome (also Chromium,\n"
+        "Edge, Brave), firefox, bitwarden, keepassxc, 1password, lastpass. Any other\n"
+        "file needs --map for each field it gives: FIELD is user, password, url, title,\n"
+        "notes or group, COLUMN a name of its header row.\n"
+        "\n"
         "Exit codes: 0 success, 1 user error (bad arguments, path, file or password),\n"
-        "2 database error, 3 the window program is running (writing commands only).\n");
+        "2 database error, 3 the window program is running (writing commands only),\n"
+        "4 report found problems (report finding none exits with 0).\n");
 }
 
 QString commandUsageText(const QString& command) {

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class Command { Help, Version, List, Show, Search, Export, Import, Add, Remove, Edit, Generate };
+enum class Command { Help, Version, List, Show, Search, Export, Import, Add, Remove, Edit, Generate, ImportCsv, ExportCsv, Report };
 
 // One run of the tool as its command line asks for it, checked: the
 // operands fit the command and every option given belongs to it.
@@ -31,13 +31,19 @@ struct Invocation {
     // generate
     int length = 20;
     core::CharacterClasses classes{true, true, true, true, false};
+    // import-csv
+    std::optional<QString> into;  // a key file's path; otherwise the file's groups are kept
+    std::optional<QString> format;
+    QStringList columnMap;  // FIELD=COLUMN, for a file of columns of its own
+    bool dryRun = false;
+    bool keepDuplicates = false;
 };
 
 // Throws a user error (exit code 1) naming what is wrong.
 Invocation parseArguments(const QStringList& arguments);
 
-// Whether the command changes the database, and so needs the write lock.
-bool writes(Command command);
+// Whether the run changes the database, and so needs the write lock.
+bool writes(const Invocation& invocation);
 
 QString usageText();
 // The usage of one command; throws a user error for an unknown one.

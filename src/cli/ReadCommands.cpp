@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Vault.h"
+#include "core/SearchRule.h"
 #include "store/AccountCredentials.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
@@ -42,7 +43,7 @@ void listTree(const Vault& vault, int folder, bool json) {
     QJsonArray nodes;
     for (int index : tree.below(folder)) {
         if (!json) {
-            output::line(tree.pathOf(index));
+            output::line(output::visible(tree.pathOf(index)));
             continue;
         }
         const core::PlannedNode& node = tree.node(index);
@@ -60,17 +61,19 @@ void listKeyFile(const Vault& vault, int keyFile, bool json) {
         if (json)
             rows.append(credentialJson(entry, false));
         else
-            output::line(entry.user + tab + entry.url);
+            output::line(output::visible(entry.user) + tab + output::visible(entry.url));
     }
     if (json) output::json(rows);
 }
 
 // A multi-line description keeps one field per line: its later lines are
-// indented.
+// indented. A lone carriage return is no line break: it is shown as text.
 QString indentedLines(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines.replace(u'\n', QStringLiteral("\n  "));
+    QStringList shown;
+    for (const QString& line : lines.split(u'\n')) shown << output::visible(line);
+    return shown.join(QStringLiteral("\n  "));
 }
 
 }  // namespace
@@ -98,13 +101,13 @@ void showCommand(const Vault& vault, const Invocation& invocation) {
         output::json(object);
         return;
     }
-    output::line(QStringLiteral("path: ") + path);
-    output::line(QStringLiteral("username: ") + entry.user);
-    if (invocation.showPassword) output::line(QStringLiteral("password: ") + entry.password);
-    output::line(QStringLiteral("url: ") + entry.url);
+    output::line(QStringLiteral("path: ") + output::visible(path));
+    output::line(QStringLiteral("username: ") + output::visible(entry.user));
+    if (invocation.showPassword) output::line(QStringLiteral("password: ") + output::visible(entry.password));
+    output::line(QStringLiteral("url: ") + output::visible(entry.url));
     output::line(QStringLiteral("description: ") + indentedLines(entry.description));
     output::line(QStringLiteral("favourite: ") + (isFavourite(entry) ? QStringLiteral("yes") : QStringLiteral("no")));
-    output::line(QStringLiteral("id: ") + entry.id);
+    output::line(QStringLiteral("id: ") + output::visible(entry.id));
 }
 
 void searchCommand(const Vault& vault, const Invocation& invocation) {
@@ -113,23 +116,21 @@ void searchCommand(const Vault& vault, const Invocation& invocation) {
     // One pass over the account's credentials, not one query per key file.
     const QHash<QString, std::vector<store::Credential>> byKeyFile = store::readAccountCredentialsByKeyFile(vault.userName());
     const VaultTree& tree = vault.tree();
+    // The window's search field finds by the same rule.
+    const core::SearchRule rule(text);
     QJsonArray hits;
     for (int keyFile : tree.keyFiles()) {
         const auto entries = byKeyFile.constFind(tree.node(keyFile).id);
         if (entries == byKeyFile.constEnd()) continue;
-        const bool keyFileMatches = tree.node(keyFile).label.contains(text, Qt::CaseInsensitive);
         for (const store::Credential& entry : *entries) {
-            if (!keyFileMatches && !entry.user.contains(text, Qt::CaseInsensitive) &&
-                !entry.url.contains(text, Qt::CaseInsensitive) &&
-                !entry.description.contains(text, Qt::CaseInsensitive))
-                continue;
+            if (!rule.finds(entry.user, entry.url, entry.description)) continue;
             const QString path = vault.credentialPath(keyFile, entry);
             if (invocation.json) {
                 QJsonObject hit = credentialJson(entry, false);
                 hit.insert(QStringLiteral("path"), path);
                 hits.append(hit);
             } else {
-                output::line(path + tab + entry.url);
+                output::line(output::visible(path) + tab + output::visible(entry.url));
             }
         }
     }

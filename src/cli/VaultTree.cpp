@@ -18,22 +18,7 @@ QString kindWord(VaultTree::Wanted wanted) {
 
 }  // namespace
 
-VaultTree::VaultTree(std::vector<core::PlannedNode> nodes) : nodes_(std::move(nodes)), children_(nodes_.size() + 1) {
-    for (std::size_t i = 0; i < nodes_.size(); ++i) children_[std::size_t(nodes_[i].parent + 1)].push_back(int(i));
-}
-
-std::vector<int> VaultTree::below(int folder) const {
-    std::vector<int> order;
-    std::vector<int> pending(childrenOf(folder).rbegin(), childrenOf(folder).rend());
-    while (!pending.empty()) {
-        const int index = pending.back();
-        pending.pop_back();
-        order.push_back(index);
-        const std::vector<int>& children = childrenOf(index);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
-    return order;
-}
+VaultTree::VaultTree(std::vector<core::PlannedNode> nodes) : shape_(std::move(nodes)) {}
 
 std::vector<int> VaultTree::keyFiles() const {
     std::vector<int> keys = below();
@@ -86,7 +71,7 @@ std::vector<int> VaultTree::nodesAt(const QStringList& names, QString* missing) 
     for (const QString& name : names) {
         std::vector<int> next;
         for (int parent : level)
-            for (int child : childrenOf(parent))
+            for (int child : shape_.children(parent))
                 if (node(child).label == name) next.push_back(child);
         if (next.empty()) {
             const QString where = walked.isEmpty() ? QStringLiteral("the top of the tree")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TreePlan.h"
+#include "core/TreeShape.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,12 +18,12 @@ public:
 
     explicit VaultTree(std::vector<core::PlannedNode> nodes);
 
-    const core::PlannedNode& node(int index) const { return nodes_[std::size_t(index)]; }
+    const core::PlannedNode& node(int index) const { return shape_.node(index); }
     bool isKeyFile(int index) const { return node(index).isKey; }
 
     // The nodes below `folder` (-1: the whole tree) in the order the window
     // shows them: depth first, children in the order they were added.
-    std::vector<int> below(int folder = -1) const;
+    std::vector<int> below(int folder = -1) const { return shape_.below(folder); }
     // Every key file, in that order.
     std::vector<int> keyFiles() const;
 
@@ -39,11 +39,9 @@ public:
     static QString escapeName(const QString& name);
 
 private:
-    const std::vector<int>& childrenOf(int parent) const { return children_[std::size_t(parent + 1)]; }
     std::vector<int> nodesAt(const QStringList& names, QString* missingAt) const;
 
-    std::vector<core::PlannedNode> nodes_;
-    std::vector<std::vector<int>> children_;  // [parent + 1]: the root level first
+    core::TreeShape shape_;
 };
 
 }  // namespace cli

@@ -8,13 +8,18 @@
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "cli/Vault.h"
+#include "core/GuardSettings.h"
 #include "core/PasswordGenerator.h"
+#include "store/Backups.h"
 #include "store/BulkOps.h"
+#include "store/DatabasePath.h"
 #include "store/ExchangeFile.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 
 #include <QFileInfo>
+#include <QSettings>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -61,13 +66,28 @@ QString storedLineBreaks(const QString& text) {
     return lines.replace(u'\n', QStringLiteral("\r\n"));
 }
 
+// As the window does before an import: a backup that fails stops it, and
+// one whose import stored nothing is removed again.
+std::optional<store::PendingBackup> backUpBeforeImport() {
+    const QSettings settings(store::configFilePath(), QSettings::IniFormat);
+    try {
+        return store::PendingBackup(store::BackupReason::CommandLineImport,
+                                    core::GuardSettings::from(settings).backupsKept);
+    } catch (const store::BackupError& error) {
+        throw CliError(ExitCode::StoreError, QString::fromUtf8(error.what()) + QStringLiteral(" Nothing was imported."));
+    }
+}
+
 }  // namespace
 
 void importCommand(const Vault& vault, const Invocation& invocation) {
     const int keyFile = vault.keyFile(invocation.operands.at(0));
     const QString& fileName = invocation.operands.at(1);
     const std::vector<store::Credential> entries = readImportFile(fileName);
+    std::optional<store::PendingBackup> backup;
+    if (!entries.empty()) backup = backUpBeforeImport();
     store::insertEntries(vault.userName(), vault.tree().node(keyFile).id, entries);
+    if (backup) backup->keep();
     output::message(QStringLiteral("Imported %1 credentials into '%2'.")
                         .arg(QString::number(entries.size()), vault.tree().pathOf(keyFile)));
 }

@@ -17,43 +17,101 @@ std::optional<int> wholeNumber(const QString& text) {
     }
 }
 
-// Finds folders by id as the tree would: the first one in a top-down walk.
-// Nodes are only ever appended, so a node's path of child positions never
-// changes and comparing paths orders nodes as the walk meets them.
-class FolderIndex {
+// Tells which of two planned nodes a top-down walk of the tree meets first.
+// Nodes are only ever appended as the last child of a placed node, so the
+// walk order of the nodes placed so far never changes. Each node keeps its
+// depth and a jump pointer to an ancestor (the skew-binary scheme), which
+// lets any ancestor be reached in logarithmic steps: a chain of folders a
+// hundred thousand deep costs no more per comparison than a flat tree.
+class WalkOrder {
 public:
-    explicit FolderIndex(const std::vector<PlannedNode>& nodes) : nodes_(nodes) {}
+    explicit WalkOrder(const std::vector<PlannedNode>& nodes) : nodes_(nodes) {}
 
     // Call right after the node was appended to the plan.
     void addNode(int index) {
-        const PlannedNode& node = nodes_[std::size_t(index)];
-        int& children = node.parent < 0 ? rootChildren_ : childCount_[node.parent];
-        position_.push_back(children++);
-        if (node.image != keyImage) byId_[node.id].push_back(index);
+        const int parent = parentOf(index);
+        int& siblings = parent < 0 ? rootChildren_ : at(childCount_, parent);
+        position_.push_back(siblings++);
+        childCount_.push_back(0);
+        if (parent < 0) {
+            depth_.push_back(0);
+            jump_.push_back(index);
+            return;
+        }
+        depth_.push_back(at(depth_, parent) + 1);
+        const int up = at(jump_, parent);
+        const bool evenSteps = at(depth_, parent) - at(depth_, up) == at(depth_, up) - at(depth_, at(jump_, up));
+        jump_.push_back(evenSteps ? at(jump_, up) : parent);
     }
 
-    int find(const QString& id) const {
-        const auto found = byId_.constFind(id);
-        if (found == byId_.constEnd()) return -1;
-        int best = found->front();
-        for (int candidate : *found)
-            if (walksBefore(candidate, best)) best = candidate;
-        return best;
+    bool before(int a, int b) const {
+        if (a == b) return false;
+        if (depth(a) > depth(b)) {
+            a = ancestorAtDepth(a, depth(b));
+            if (a == b) return false;  // b is above a
+        } else if (depth(b) > depth(a)) {
+            b = ancestorAtDepth(b, depth(a));
+            if (a == b) return true;  // a is above b
+        }
+        // Up to the two children of the nearest common ancestor (or two nodes
+        // of the root level): their sibling order decides.
+        while (parentOf(a) != parentOf(b)) {
+            if (at(jump_, a) != at(jump_, b)) {
+                a = at(jump_, a);
+                b = at(jump_, b);
+            } else {
+                a = parentOf(a);
+                b = parentOf(b);
+            }
+        }
+        return at(position_, a) < at(position_, b);
     }
 
 private:
-    std::vector<int> path(int index) const {
-        std::vector<int> steps;
-        for (int at = index; at >= 0; at = nodes_[std::size_t(at)].parent) steps.push_back(position_[std::size_t(at)]);
-        return {steps.rbegin(), steps.rend()};
+    static int& at(std::vector<int>& values, int index) { return values[std::size_t(index)]; }
+    static int at(const std::vector<int>& values, int index) { return values[std::size_t(index)]; }
+    int parentOf(int index) const { return nodes_[std::size_t(index)].parent; }
+    int depth(int index) const { return at(depth_, index); }
+
+    int ancestorAtDepth(int index, int wanted) const {
+        while (depth(index) > wanted) index = depth(at(jump_, index)) >= wanted ? at(jump_, index) : parentOf(index);
+        return index;
     }
-    bool walksBefore(int a, int b) const { return path(a) < path(b); }
 
     const std::vector<PlannedNode>& nodes_;
-    std::vector<int> position_;
-    QHash<int, int> childCount_;
+    std::vector<int> position_;    // among its siblings
+    std::vector<int> childCount_;
+    std::vector<int> depth_;
+    std::vector<int> jump_;        // an ancestor (itself at the root level)
     int rootChildren_ = 0;
-    QHash<QString, std::vector<int>> byId_;
+};
+
+// Finds folders by id as the tree would: the first one in a top-down walk.
+// Each id keeps the folder that comes first so far; a folder added later
+// with the same id can only take its place by coming before it in the walk.
+class FolderIndex {
+public:
+    explicit FolderIndex(const std::vector<PlannedNode>& nodes) : nodes_(nodes), order_(nodes) {}
+
+    // Call right after the node was appended to the plan.
+    void addNode(int index, int id) {
+        order_.addNode(index);
+        // Found as the tree finds folders: by picture, so a folder row with
+        // the key picture's colour is never a parent.
+        if (nodes_[std::size_t(index)].image == keyImage) return;
+        const auto first = firstById_.find(id);
+        if (first == firstById_.end())
+            firstById_.insert(id, index);
+        else if (order_.before(index, *first))
+            *first = index;
+    }
+
+    int find(int id) const { return firstById_.value(id, -1); }
+
+private:
+    const std::vector<PlannedNode>& nodes_;
+    WalkOrder order_;
+    QHash<int, int> firstById_;
 };
 
 }  // namespace
@@ -63,9 +121,9 @@ std::vector<PlannedNode> planTree(const std::vector<store::StoredFolder>& folder
     std::vector<PlannedNode> nodes;
     nodes.reserve(folders.size() + keys.size());
     FolderIndex index(nodes);
-    auto place = [&](PlannedNode node) {
+    auto place = [&](PlannedNode node, int id) {
         nodes.push_back(std::move(node));
-        index.addNode(int(nodes.size()) - 1);
+        index.addNode(int(nodes.size()) - 1, id);
     };
 
     for (const store::StoredFolder& row : folders) {
@@ -74,15 +132,15 @@ std::vector<PlannedNode> planTree(const std::vector<store::StoredFolder>& folder
         if (!id || !parentId || !depth || !colour) continue;
         int parent = -1;
         if (*depth > 0) {
-            parent = index.find(QString::number(*parentId));
+            parent = index.find(*parentId);
             if (parent < 0) continue;
         }
-        place({false, QString::number(*id), row.name, *colour, parent});
+        place({false, QString::number(*id), row.name, *colour, parent}, *id);
     }
     for (const store::StoredKey& row : keys) {
         const auto id = wholeNumber(row.id), parentId = wholeNumber(row.parentId);
         if (!id || !parentId) continue;
-        place({true, QString::number(*id), row.name, keyImage, index.find(QString::number(*parentId))});
+        place({true, QString::number(*id), row.name, keyImage, index.find(*parentId)}, *id);
     }
     return nodes;
 }

@@ -2,8 +2,7 @@
 
 #include "credentials/MemoText.h"
 #include "core/PasswordGenerator.h"
-#include "credentials/PasswordStrength.h"
-#include "credentials/StrengthBar.h"
+#include "core/PasswordStrength.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 #include "ui/BottomPanel.h"
@@ -12,6 +11,7 @@
 #include "ui/Icons.h"
 #include "ui/LabelledField.h"
 #include "ui/MessageBox.h"
+#include "ui/StrengthBar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -143,8 +143,7 @@ void CredentialDialog::buildCredentialFields() {
 
     strengthLine_ = new QLabel(fieldsArea);
     strengthLine_->setObjectName(QStringLiteral("lblstrength"));
-    strengthBar_ = new StrengthBar(fieldsArea);
-    strengthBar_->setObjectName(QStringLiteral("strengthBar"));
+    strengthBar_ = new ui::StrengthBar(fieldsArea);
     strengthBar_->setFixedSize(69, 8);
     // The bar sits under the caption, which leaves the words the width of
     // the field and its paste button: "very strong" is the longest line.
@@ -220,17 +219,14 @@ core::GeneratorChoices CredentialDialog::generatorChoices() const {
 }
 
 // A password just generated is measured exactly; once edited, or typed, it
-// is estimated from the kinds of characters it holds.
+// is estimated.
 void CredentialDialog::updateStrength() {
     const QString password = passwordField_->text();
-    const credentials::PasswordStrength strength =
-        !password.isEmpty() && password == generated_ ? credentials::generatedStrength(int(password.size()), generatedAlphabetSize_)
-                                                      : credentials::typedStrength(password);
-    strengthLine_->setText(credentials::strengthLine(strength));
-    QPalette colours = strengthLine_->palette();
-    colours.setColor(QPalette::WindowText, StrengthBar::colourOf(strength.level));
-    strengthLine_->setPalette(colours);
-    strengthBar_->setStrength(strength);
+    const core::PasswordStrength strength =
+        !password.isEmpty() && password == generated_
+            ? core::generatedStrength(int(password.size()), generatedAlphabetSize_)
+            : core::estimatedStrength(password);
+    ui::showStrength(strengthLine_, strengthBar_, {core::strengthLine(strength), strength.score});
 }
 
 void CredentialDialog::onShown() {

@@ -12,9 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class StrengthBar;
 namespace ui {
 class FlatButton;
+class StrengthBar;
 }  // namespace ui
 
 // "Add Credentials": a new credential for the open key file, with the
@@ -78,7 +78,7 @@ private:
     QLineEdit* passwordField_ = nullptr;
     ui::FlatButton* pastePasswordButton_ = nullptr;
     QLabel* strengthLine_ = nullptr;
-    StrengthBar* strengthBar_ = nullptr;
+    ui::StrengthBar* strengthBar_ = nullptr;
     QLineEdit* urlField_ = nullptr;
     ui::FlatButton* pasteUrlButton_ = nullptr;
     ui::FlatButton* cancelButton_ = nullptr;

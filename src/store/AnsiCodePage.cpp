@@ -55,4 +55,9 @@ QString widen(const QByteArray& bytes) {
     return text;
 }
 
+QString throughCodePage(QString text) {
+    for (QChar& c : text) c = QChar(throughCodePage(c.unicode()));
+    return text;
+}
+
 }  // namespace store

@@ -27,4 +27,7 @@ inline char16_t throughCodePage(char16_t c) {
     return detail::outsideLatin1ThroughCodePage(c);
 }
 
+// A whole text as the store gives it back once stored.
+QString throughCodePage(QString text);
+
 }  // namespace store

@@ -3,6 +3,7 @@
 #include "FieldCipher.h"
 #include "Database.h"
 #include "FreeIds.h"
+#include "IdTable.h"
 #include "StoreConnection.h"
 #include "Session.h"
 #include "StoreSql.h"
@@ -18,32 +19,45 @@ FieldCipher sessionCipher() { return FieldCipher(Session::instance().key()); }
 // The columns credentialAt reads, in its order.
 const QString credentialColumns = QStringLiteral("data_id, username, password, url, description, fav");
 
-Credential credentialAt(const Statement& row, const FieldCipher& cipher) {
-    return {row.column(0), cipher.decryptUtf8(row.columnUtf8(1)), cipher.decryptUtf8(row.columnUtf8(2)),
-            cipher.decryptUtf8(row.columnUtf8(3)), cipher.decryptUtf8(row.columnUtf8(4)), row.column(5)};
+// `first`: the column where they begin.
+Credential credentialAt(const Statement& row, const FieldCipher& cipher, int first = 0) {
+    return {row.column(first), cipher.decryptUtf8(row.columnUtf8(first + 1)),
+            cipher.decryptUtf8(row.columnUtf8(first + 2)), cipher.decryptUtf8(row.columnUtf8(first + 3)),
+            cipher.decryptUtf8(row.columnUtf8(first + 4)), row.column(first + 5)};
 }
 
-QStringList storedDataIds(Connection& connection, const QString& userName) {
+// `idsOf` is one of the fixed id queries of sql::.
+QStringList storedIds(Connection& connection, const QString& idsOf, const QString& userName) {
     QStringList ids;
-    Statement query(connection, sql::dataIdsOf);
+    Statement query(connection, idsOf);
     query.forEach({userName}, [&](const Statement& row) { ids << row.column(0); });
     return ids;
 }
 
-// The credentials table has no index, so a DELETE per key file would read
-// every credential once per key file: a folder tree of 1,000 key files over
-// 10,000 credentials took seconds. The ids go into a table of this
-// connection's own and the credentials are read once.
-void removeEntriesOf(Connection& connection, const QString& userName, const QStringList& keyIds) {
-    if (keyIds.isEmpty()) return;
-    connection.execute(QStringLiteral("CREATE TEMP TABLE removed_keys (key_id TEXT PRIMARY KEY)"));
-    Statement addKeyId(connection, QStringLiteral("INSERT OR IGNORE INTO temp.removed_keys VALUES (?)"));
-    for (const QString& keyId : keyIds) addKeyId.run({keyId});
-    connection.execute(QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id IN "
-                                      "(SELECT key_id FROM temp.removed_keys)"),
-                       {userName});
-    connection.execute(QStringLiteral("DROP TABLE temp.removed_keys"));
-}
+// Writes credentials on a connection inside its transaction, each with the
+// smallest data id still free.
+class EntryWriter {
+public:
+    EntryWriter(Connection& connection, const QString& userName, std::size_t wanted)
+        : cipher_(sessionCipher()),
+          freeIds_(storedIds(connection, sql::dataIdsOf, userName), int(wanted)),
+          insert_(connection, sql::insertEntry),
+          user_(userName.toUtf8()) {}
+
+    QString write(const QByteArray& keyId, const Credential& entry, const QByteArray& favourite) {
+        const QByteArray id = QByteArray::number(freeIds_.take());
+        // Column order as in sql::insertEntry.
+        insert_.runUtf8({id, keyId, user_, cipher_.encryptToAscii(entry.user), cipher_.encryptToAscii(entry.password),
+                         cipher_.encryptToAscii(entry.url), cipher_.encryptToAscii(entry.description), favourite});
+        return QString::fromLatin1(id);
+    }
+
+private:
+    const FieldCipher cipher_;
+    detail::FreeIds freeIds_;
+    Statement insert_;
+    QByteArray user_;
+};
 
 }  // namespace
 
@@ -95,7 +109,7 @@ void rewriteTree(const QString& userName, const std::vector<TreeRow>& rows, cons
     connection.execute(sql::deleteFoldersOf, {userName});
     connection.execute(sql::deleteKeysOf, {userName});
 
-    removeEntriesOf(connection, userName, removedKeyIds);
+    detail::removeEntriesOf(connection, userName, removedKeyIds);
 
     Statement addFolder(connection, sql::insertFolder);
     Statement addKey(connection, sql::insertKey);
@@ -117,36 +131,91 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
     Transaction transaction(connection);
     connection.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE user_id = ? AND folder_id = ?"),
                        {parentId, userName, folderId});
-    Statement setDepth(connection,
-                       QStringLiteral("UPDATE folders SET child_index = ? WHERE user_id = ? AND folder_id = ?"));
-    for (const FolderDepth& entry : depths) setDepth.run({entry.depth, userName, entry.folderId});
+    QStringList ids, newDepths;
+    for (const FolderDepth& entry : depths) {
+        ids << entry.folderId;
+        newDepths << entry.depth;
+    }
+    detail::fillIdTable(connection, QStringLiteral("moved_folders"), ids, newDepths);
+    connection.execute(QStringLiteral("UPDATE folders SET child_index = (SELECT value FROM temp.moved_folders "
+                                      "WHERE id = folders.folder_id) WHERE user_id = ? AND folder_id IN "
+                                      "(SELECT id FROM temp.moved_folders)"),
+                       {userName});
     transaction.commit();
 }
 
 QStringList insertEntries(const QString& userName, const QString& keyId, const std::vector<Credential>& entries,
                           const RowProgress& progress) {
-    const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Transaction transaction(connection);
-    detail::FreeIds freeIds(storedDataIds(connection, userName), int(entries.size()));
-
-    Statement insert(connection, sql::insertEntry);
+    EntryWriter writer(connection, userName, entries.size());
     QStringList ids;
     ids.reserve(qsizetype(entries.size()));
-    const QByteArray user = userName.toUtf8();
     const QByteArray parent = keyId.toUtf8();
     const QByteArray notFavourite = sql::notFavourite.toUtf8();
     for (const Credential& entry : entries) {
-        const int id = freeIds.take();
-        // Column order as in sql::insertEntry.
-        insert.runUtf8({QByteArray::number(id), parent, user, cipher.encryptToAscii(entry.user),
-                        cipher.encryptToAscii(entry.password), cipher.encryptToAscii(entry.url),
-                        cipher.encryptToAscii(entry.description), notFavourite});
-        ids << QString::number(id);
+        ids << writer.write(parent, entry, notFavourite);
         reportRow(progress);
     }
     transaction.commit();
     return ids;
+}
+
+ImportedIds storeImport(const QString& userName, const ImportBatch& batch, const RowProgress& progress) {
+    const FieldCipher cipher = sessionCipher();
+    Connection connection = detail::openStore();
+    Transaction transaction(connection);
+    ImportedIds ids;
+    const QByteArray user = userName.toUtf8();
+    const auto parentOf = [](int newParent, const QString& parentId, const QStringList& newIds) {
+        return (newParent >= 0 ? newIds.at(newParent) : parentId).toUtf8();
+    };
+
+    detail::FreeIds folderIds(storedIds(connection, sql::folderIdsOf, userName), int(batch.folders.size()));
+    Statement addFolder(connection, sql::insertFolder);
+    const QByteArray colour = sql::normalColour.toUtf8();
+    for (const ImportBatch::Folder& folder : batch.folders) {
+        const QByteArray id = QByteArray::number(folderIds.take());
+        addFolder.runUtf8({id, parentOf(folder.newParent, folder.parentId, ids.folderIds), folder.depth.toUtf8(), user,
+                           colour, cipher.encryptToAscii(folder.name)});
+        ids.folderIds << QString::fromLatin1(id);
+    }
+
+    detail::FreeIds keyIds(storedIds(connection, sql::keyIdsOf, userName), int(batch.keyFiles.size()));
+    Statement addKey(connection, sql::insertKey);
+    for (const ImportBatch::KeyFile& keyFile : batch.keyFiles) {
+        const QByteArray id = QByteArray::number(keyIds.take());
+        addKey.runUtf8({user, id, parentOf(keyFile.newParent, keyFile.parentId, ids.folderIds),
+                        cipher.encryptToAscii(keyFile.name)});
+        ids.keyIds << QString::fromLatin1(id);
+    }
+
+    EntryWriter writer(connection, userName, batch.entries.size());
+    ids.dataIds.reserve(qsizetype(batch.entries.size()));
+    const QByteArray favourite = sql::favourite.toUtf8(), notFavourite = sql::notFavourite.toUtf8();
+    for (const ImportBatch::Entry& entry : batch.entries) {
+        const QByteArray keyId = parentOf(entry.newKeyFile, entry.keyId, ids.keyIds);
+        ids.dataIds << writer.write(keyId, entry.credential,
+                                    entry.credential.fav == sql::favourite ? favourite : notFavourite);
+        reportRow(progress);
+    }
+    transaction.commit();
+    return ids;
+}
+
+QHash<QString, std::vector<Credential>> readCredentialsOfKeyFiles(const QString& userName, const QSet<QString>& keyIds) {
+    QHash<QString, std::vector<Credential>> byKeyFile;
+    if (keyIds.isEmpty()) return byKeyFile;
+    const FieldCipher cipher = sessionCipher();
+    Connection connection = detail::openStore();
+    Statement query(connection, QStringLiteral("SELECT parent_id, ") + credentialColumns +
+                                    QStringLiteral(" FROM data WHERE user_id = ? ORDER BY rowid"));
+    query.forEach({userName}, [&](const Statement& row) {
+        const QString keyId = row.column(0);
+        if (!keyIds.contains(keyId)) return;
+        byKeyFile[keyId].push_back(credentialAt(row, cipher, 1));
+    });
+    return byKeyFile;
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include "StoredRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,5 +41,46 @@ void moveFolderTree(const QString& userName, const QString& folderId, const QStr
 // still free, and never as favourites; returns the ids given, in order.
 QStringList insertEntries(const QString& userName, const QString& keyId,
                           const std::vector<Credential>& entries, const RowProgress& progress = {});
+
+// New folders, key files and credentials stored together by an import. A new
+// folder or key file lies in a stored folder (`parentId`, "-1" at the root
+// level) or, when `newParent` is set, in a new folder listed before it; a
+// credential goes into a stored key file (`keyId`) or a new one.
+struct ImportBatch {
+    struct Folder {
+        QString name;
+        int newParent = -1;
+        QString parentId;
+        QString depth;
+    };
+    struct KeyFile {
+        QString name;
+        int newParent = -1;
+        QString parentId;
+    };
+    struct Entry {
+        int newKeyFile = -1;
+        QString keyId;
+        Credential credential;  // its id is not used; fav "1" or "0"
+    };
+    std::vector<Folder> folders;
+    std::vector<KeyFile> keyFiles;
+    std::vector<Entry> entries;
+};
+
+// The ids given, in the order of the batch's lists.
+struct ImportedIds {
+    QStringList folderIds, keyIds, dataIds;
+};
+
+// Stores the whole batch in one transaction, or nothing of it. Every id is
+// the smallest one still free in its table, as nextFreeId gives them one
+// after the other; rows are written as insertFolder, insertKey and
+// insertEntry write them (new folders "Normal"), favourites flagged.
+ImportedIds storeImport(const QString& userName, const ImportBatch& batch, const RowProgress& progress = {});
+
+// The credentials of these key files in stored order, by key file, on one
+// connection; the others are not deciphered.
+QHash<QString, std::vector<Credential>> readCredentialsOfKeyFiles(const QString& userName, const QSet<QString>& keyIds);
 
 }  // namespace store

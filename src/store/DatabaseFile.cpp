@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabasePath.h"
+#include "ExportTarget.h"
 #include "OnlineBackup.h"
 #include "PrivateFile.h"
 #include "Schema.h"
@@ -114,6 +115,8 @@ NotKeyfoldDatabase::NotKeyfoldDatabase(const QString& message) : std::runtime_er
 
 QString exportDatabaseTo(const QString& folder) {
     const QString target = QDir(folder).filePath(databaseFileName);
+    // Into its own folder the copy would take the place of the database.
+    checkExportTarget(target);
     Connection source(databasePath(), Connection::Access::ReadOnly);
     ScratchFile scratch(target);
     copyDatabasePages(source.handle(), scratch.path());

@@ -14,7 +14,9 @@ public:
 // Copies the database into `folder` as "kfd.db" and returns that path. The
 // copy is taken with SQLite's online backup, so it is consistent even while
 // another connection writes, and lands under a scratch name that then
-// replaces an existing kfd.db in one step. Throws DatabaseError on failure.
+// replaces an existing kfd.db in one step. Throws ExportRefused when that
+// kfd.db is the database itself (or one of its companions), DatabaseError on
+// any other failure.
 QString exportDatabaseTo(const QString& folder);
 
 // Replaces the database by the rows of the tables folders, users, keys and

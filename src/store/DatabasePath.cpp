@@ -57,6 +57,8 @@ QString configFolder() {
     return databaseFolder();
 }
 
+QString configFilePath() { return configFolder() + QStringLiteral("config.ini"); }
+
 QString databasePath() {
     const QString folder = databaseFolder();
     QMutexLocker lock(&folderMutex);

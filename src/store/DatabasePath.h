@@ -13,6 +13,7 @@ void setDataFolders(const QString& dataFolder, const QString& configFolder);
 void setDatabaseFile(const QString& file);
 QString databaseFolder();  // with its trailing separator
 QString configFolder();    // with its trailing separator; the database's folder unless set apart
+QString configFilePath();  // configFolder() + "config.ini"
 QString databasePath();    // databaseFolder() + the file's name, "kfd.db" unless set
 
 }  // namespace store

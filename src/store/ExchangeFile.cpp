@@ -4,13 +4,11 @@
 #include "Cipher.h"
 #include "CipherDetail.h"
 #include "Digest.h"
-#include "StoreSql.h"
+#include "ExportTarget.h"
 #include "HexDigits.h"
+#include "StoreSql.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include "PrivateFile.h"
-
 #include <QStringDecoder>
 #include <QStringList>
 #include <array>
@@ -223,9 +221,8 @@ QString exchangeFileText(const std::vector<ExchangeRecord>& records) {
 }
 
 void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& records) {
-    QString error;
-    if (!writePrivateFile(path, exchangeFileBytes(records), &error))
-        throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2").arg(path, error).toStdString());
+    const QByteArray bytes = exchangeFileBytes(records);
+    writeExportFile(path, [&bytes](QIODevice& out) { out.write(bytes); });
 }
 
 std::vector<ExchangeRecord> readExchangeFile(const QByteArray& fileBytes, const RowProgress& progress) {

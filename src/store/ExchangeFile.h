@@ -27,8 +27,9 @@ public:
 // The whole file as text, every line ending in CR LF.
 QString exchangeFileText(const std::vector<ExchangeRecord>& records);
 
-// Writes the file in one piece, replacing an existing one; throws
-// std::runtime_error when it cannot be written.
+// Writes the file as an export (ExportTarget.h): in one piece, owner-only,
+// replacing an existing file but never one it must not. Throws ExportRefused
+// or std::runtime_error.
 void writeExchangeFile(const QString& path, const std::vector<ExchangeRecord>& records);
 
 // Throws ExchangeFileError for a file that is not valid. `progress` hears of

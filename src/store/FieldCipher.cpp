@@ -110,9 +110,7 @@ bool decodeThroughCodePage(const std::uint8_t* in, qsizetype size, QString& text
 QString textFromUtf8(const std::uint8_t* in, qsizetype size) {
     QString text;
     if (decodeThroughCodePage(in, size, text)) return text;
-    text = QString::fromUtf8(reinterpret_cast<const char*>(in), size);
-    for (QChar& c : text) c = QChar(throughCodePage(c.unicode()));
-    return text;
+    return throughCodePage(QString::fromUtf8(reinterpret_cast<const char*>(in), size));
 }
 
 // Hex text to plain text. The hex decoding stops at the first character that

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DatabasePath.h"
 #include "Digest.h"
+#include "Session.h"
 
 #include <QFile>
 #include <array>
@@ -91,6 +92,7 @@ void rekeyTable(const RekeyedTable& table, Connection& connection, const QString
 
 QString rekeyAccount(const QString& userName, const QString& oldKey, const QString& newPassword,
                      RekeyProgress& progress) {
+    Session::instance().requireItsDatabase();
     requireDatabaseFile();
     Connection connection(databasePath());
     const QString newKey = sessionKey(userName, newPassword);

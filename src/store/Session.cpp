@@ -1,8 +1,10 @@
 #include "Session.h"
 
+#include "DatabasePath.h"
 #include "KeyScheduleCache.h"
 #include "Text.h"
 
+#include <QDir>
 #include <QMutexLocker>
 
 namespace store {
@@ -18,6 +20,8 @@ void wipe(QString& text) {
 
 }  // namespace
 
+DatabaseReplaced::DatabaseReplaced(const QString& message) : std::runtime_error(message.toStdString()) {}
+
 Session& Session::instance() {
     static Session session;
     return session;
@@ -31,6 +35,7 @@ void Session::open(const QString& userName, const QString& key) {
         key_ = key;
         ++generation_;
         state_ = State::Open;
+        database_ = std::make_unique<PinnedFile>(databasePath());
     }
     emit opened();
 }
@@ -48,8 +53,24 @@ void Session::end() {
         wipe(userName_);
         ++generation_;
         state_ = State::Ended;
+        database_.reset();
     }
     emit ended();
+}
+
+bool Session::databaseReplaced() const {
+    QMutexLocker lock(&mutex_);
+    // Tools and tests that point the store elsewhere meanwhile are not asking
+    // about the session's file.
+    return state_ == State::Open && database_ && database_->held() && database_->path() == databasePath() &&
+           !database_->stillAtItsPath();
+}
+
+void Session::requireItsDatabase() const {
+    if (databaseReplaced())
+        throw DatabaseReplaced(QStringLiteral("The database file \"%1\" was removed or replaced since you signed in. "
+                                              "Nothing was stored; the session ends.")
+                                   .arg(QDir::toNativeSeparators(databasePath())));
 }
 
 Session::State Session::state() const {

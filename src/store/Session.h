@@ -1,10 +1,21 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <stdexcept>
 
 namespace store {
+
+// The database file a session was opened on has been removed, or another
+// file has taken its place: nothing of the session may be stored anywhere.
+class DatabaseReplaced : public std::runtime_error {
+public:
+    explicit DatabaseReplaced(const QString& message);
+};
 
 // The signed-in account and its life cycle: opened (user name and key), ending
 // (every window, dialog and worker bound to it closes, cancels or is waited
@@ -34,6 +45,14 @@ public:
     QString key() const;
     QString userName() const;
 
+    // Whether the database file at the database's path is no longer the one
+    // the open session was opened on.
+    bool databaseReplaced() const;
+    // Throws DatabaseReplaced when it is no longer: every store operation asks
+    // before it opens the file, which would otherwise make an empty database
+    // in place of a removed one and store the session's rows there.
+    void requireItsDatabase() const;
+
     // A password change replaces the key of the session it was started in,
     // and of no other. Returns whether that session is still the open one.
     bool replaceKey(quint64 generation, const QString& newKey);
@@ -58,6 +77,8 @@ private:
     QString userName_;
     quint64 generation_ = 0;
     State state_ = State::Ended;
+    // The database file of the open session.
+    std::unique_ptr<PinnedFile> database_;
 };
 
 // What a window, dialog or worker records of the session it was opened in,

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Digest.h"
 #include "FreeIds.h"
+#include "IdTable.h"
 #include "StoreConnection.h"
 #include "StoreSql.h"
 
@@ -199,12 +200,15 @@ void updateEntry(const QString& userName, const QString& dataId, const EntryFiel
 void deleteTreeNodes(const QString& userName, const QStringList& folderIds, const QStringList& keyIds) {
     Connection connection = detail::openStore();
     Transaction transaction(connection);
-    for (const QString& id : folderIds)
-        connection.execute(QStringLiteral("DELETE FROM folders WHERE user_id = ? AND folder_id = ?"), {userName, id});
-    for (const QString& id : keyIds) {
-        connection.execute(QStringLiteral("DELETE FROM keys WHERE user_id = ? AND key_id = ?"), {userName, id});
-        connection.execute(QStringLiteral("DELETE FROM data WHERE user_id = ? AND parent_id = ?"), {userName, id});
-    }
+    detail::fillIdTable(connection, QStringLiteral("removed_folders"), folderIds);
+    connection.execute(
+        QStringLiteral("DELETE FROM folders WHERE user_id = ? AND folder_id IN (SELECT id FROM temp.removed_folders)"),
+        {userName});
+    detail::fillIdTable(connection, QStringLiteral("removed_key_files"), keyIds);
+    connection.execute(
+        QStringLiteral("DELETE FROM keys WHERE user_id = ? AND key_id IN (SELECT id FROM temp.removed_key_files)"),
+        {userName});
+    detail::removeEntriesOf(connection, userName, keyIds);
     transaction.commit();
 }
 
@@ -218,6 +222,18 @@ void deleteAccount(const QString& userName) {
     connection.execute(sql::deleteDataOf, {userName});
     connection.execute(sql::deleteFoldersOf, {userName});
     transaction.commit();
+}
+
+bool rowsUnderAnotherSpelling(const QString& userName) {
+    const ResultSet owners = read(QStringLiteral("SELECT user_id FROM folders UNION SELECT user_id FROM keys "
+                                                 "UNION SELECT user_id FROM data"),
+                                  {});
+    const QString id = accountId(userName);
+    for (int row = 0; row < owners.rowCount(); ++row) {
+        const QString owner = owners.fieldAt(row, 0);
+        if (owner != userName && accountId(owner) == id) return true;
+    }
+    return false;
 }
 
 bool userExists(const QString& accountIdText) {

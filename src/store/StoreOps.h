@@ -76,6 +76,13 @@ void deleteTreeNodes(const QString& userName, const QStringList& folderIds, cons
 // all or nothing.
 void deleteAccount(const QString& userName);
 
+// Whether folders, key files or credentials are stored under another
+// spelling of `userName` with the same account id. The id digests only the
+// first half of the name, so both spellings sign in to one account record,
+// each with rows of its own: deleting the record, or changing its password,
+// from one of them would orphan the other's rows.
+bool rowsUnderAnotherSpelling(const QString& userName);
+
 bool userExists(const QString& accountIdText);
 bool checkCredentials(const QString& accountIdText, const QString& passwordHashText);
 

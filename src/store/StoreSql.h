@@ -31,7 +31,12 @@ inline const QString deleteDataOf = QStringLiteral("DELETE FROM data WHERE user_
 inline const QString deleteUser = QStringLiteral("DELETE FROM users WHERE userid = ?");
 
 inline const QString dataIdsOf = QStringLiteral("SELECT data_id FROM data WHERE user_id = ?");
+inline const QString folderIdsOf = QStringLiteral("SELECT folder_id FROM folders WHERE user_id = ?");
+inline const QString keyIdsOf = QStringLiteral("SELECT key_id FROM keys WHERE user_id = ?");
 
 inline const QString notFavourite = QStringLiteral("0");
+inline const QString favourite = QStringLiteral("1");
+// The colour of a folder made without one chosen ("Normal").
+inline const QString normalColour = QStringLiteral("0");
 
 }  // namespace store::sql

@@ -1,5 +1,6 @@
 #include "tree/CategoryTree.h"
 
+#include "tree/TreeNodes.h"
 #include "ui/Guard.h"
 
 #include <QDropEvent>
@@ -41,6 +42,20 @@ private:
 
 CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new RenameDelegate(this));
+}
+
+// The view's own clean-up deletes items one call deeper per level.
+CategoryTree::~CategoryTree() { tree::deleteAllNodes(this); }
+
+void CategoryTree::reveal(QTreeWidgetItem* node) {
+    // From the top down: each folder opens under one already laid out, so
+    // the view lays out one level at a time (its own scrolling would open
+    // them from the bottom up and lay out the whole path at once).
+    std::vector<QTreeWidgetItem*> above;
+    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) above.push_back(up);
+    for (auto folder = above.rbegin(); folder != above.rend(); ++folder) (*folder)->setExpanded(true);
+    setCurrentItem(node);
+    scrollToItem(node);
 }
 
 CategoryTree::HitPart CategoryTree::hitTest(const QPoint& point, QTreeWidgetItem** item) const {
@@ -126,4 +141,28 @@ void CategoryTree::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTreeWidget::keyPressEvent(event);
+    if (isNavigationKey(event->key())) selectCurrent();
+}
+
+bool CategoryTree::isNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+// The view moves the current node without selecting it when it is already
+// current (Home on the first node after the tree got the focus) or when a
+// folder is opened or closed in place.
+void CategoryTree::selectCurrent() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 QAction* addItem(QMenu* menu, const char* objectName, const char* caption, int picture) {
-    QAction* action = menu->addAction(ui::img16Icon(picture), QString::fromLatin1(caption));
+    QAction* action = menu->addAction(ui::img16Icon(picture), QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(objectName));
     return action;
 }
@@ -68,6 +68,14 @@ TreeMenu::TreeMenu(QWidget* owner, std::function<const QTreeWidgetItem*()> selec
     addSeparator(menu_, "N16");
     favouritesAction_ = addCommand("Favourites1", "Favourites", StarOrange, &TreeMenu::favouritesRequested);
     favouritesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    healthAction_ = addCommand("Passwordhealth1", "Password health", Padlock, &TreeMenu::healthReportRequested);
+    healthAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addSeparator(menu_, "N17");
+    addCommand("Importfromanotherpasswordmanager2", "Import from another password manager…", Import,
+               &TreeMenu::passwordManagerImportRequested);
+    addCommand("Exporteverythingtocsv1", "Export everything to CSV…", Export, &TreeMenu::exportAllRequested);
+    exportFolderAction_ =
+        addCommand("Exportfoldertocsv1", "Export folder to CSV…", Export, &TreeMenu::exportFolderRequested);
 
     ui::connectGuarded(menu_, &QMenu::aboutToShow, this, [this] { showFor(selected_()); });
 }
@@ -91,7 +99,10 @@ void TreeMenu::buildColourMenu() {
 
 void TreeMenu::popup(const QPoint& globalPosition) { menu_->popup(globalPosition); }
 
-void TreeMenu::addShortcutsTo(QWidget* window) { window->addAction(favouritesAction_); }
+void TreeMenu::addShortcutsTo(QWidget* window) {
+    window->addAction(favouritesAction_);
+    window->addAction(healthAction_);
+}
 
 void TreeMenu::showFor(const QTreeWidgetItem* selected) {
     const bool any = selected != nullptr;
@@ -99,7 +110,7 @@ void TreeMenu::showFor(const QTreeWidgetItem* selected) {
     const bool key = any && !folder;
     for (QAction* action : {openKeyFileAction_, newEntryAction_, renameKeyFileAction_, deleteKeyFileAction_})
         action->setVisible(key);
-    for (QAction* action : {colourMenu_->menuAction(), renameFolderAction_, deleteFolderAction_})
+    for (QAction* action : {colourMenu_->menuAction(), renameFolderAction_, deleteFolderAction_, exportFolderAction_})
         action->setVisible(folder);
     for (QAction* action : {subFolderAction_, subKeyFileAction_}) action->setVisible(any);
 }

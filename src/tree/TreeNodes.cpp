@@ -3,6 +3,7 @@
 #include "core/TreePlan.h"
 #include "ui/Icons.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 namespace tree {
@@ -47,14 +48,65 @@ int depth(const QTreeWidgetItem* node) {
     return count;
 }
 
-QList<QTreeWidgetItem*> subtree(QTreeWidgetItem* node) {
-    QList<QTreeWidgetItem*> nodes{node};
-    for (qsizetype at = 0; at < nodes.size(); ++at) {
-        // Children right after their parent keep the order top-down.
-        QTreeWidgetItem* current = nodes[at];
-        for (int i = current->childCount() - 1; i >= 0; --i) nodes.insert(at + 1, current->child(i));
+std::vector<NodeAtDepth> subtreeWithDepths(QTreeWidgetItem* node, int depth) {
+    std::vector<NodeAtDepth> nodes;
+    std::vector<NodeAtDepth> pending{{node, depth}};
+    while (!pending.empty()) {
+        const NodeAtDepth current = pending.back();
+        pending.pop_back();
+        nodes.push_back(current);
+        // Last child first onto the stack, so the first comes out first.
+        for (int i = current.node->childCount() - 1; i >= 0; --i)
+            pending.push_back({current.node->child(i), current.depth + 1});
     }
     return nodes;
+}
+
+QList<QTreeWidgetItem*> subtree(QTreeWidgetItem* node) {
+    QList<QTreeWidgetItem*> nodes;
+    for (const NodeAtDepth& below : subtreeWithDepths(node, 0)) nodes << below.node;
+    return nodes;
+}
+
+std::vector<NodeAtDepth> allNodes(const QTreeWidget* view) {
+    std::vector<NodeAtDepth> nodes = subtreeWithDepths(view->invisibleRootItem(), -1);
+    nodes.erase(nodes.begin());
+    return nodes;
+}
+
+namespace {
+
+// An item deletes its children in its destructor, one call deeper for every
+// level, which a deep chain overflows. Here each node goes once it has no
+// children left, and always as its parent's first child, which the item's
+// list gives up in constant time.
+void deleteTakenNodes(const QList<QTreeWidgetItem*>& taken) {
+    std::vector<QTreeWidgetItem*> pending(taken.begin(), taken.end());
+    while (!pending.empty()) {
+        QTreeWidgetItem* node = pending.back();
+        if (node->childCount() > 0) {
+            pending.push_back(node->child(0));
+            continue;
+        }
+        pending.pop_back();
+        delete node;
+    }
+}
+
+}  // namespace
+
+void deleteNode(QTreeWidgetItem* node) {
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->removeChild(node);
+    else if (QTreeWidget* view = node->treeWidget())
+        view->takeTopLevelItem(view->indexOfTopLevelItem(node));
+    deleteTakenNodes({node});
+}
+
+void deleteAllNodes(QTreeWidget* view) {
+    deleteTakenNodes(view->invisibleRootItem()->takeChildren());
+    // Resets the view as clearing always did, now that nothing is left to delete.
+    view->clear();
 }
 
 }  // namespace tree

@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 // What every node of the folder tree carries: its label, its image index
@@ -30,7 +32,22 @@ QString parentTagId(const QTreeWidgetItem* node);
 QString label(const QTreeWidgetItem* node);
 // Number of ancestors.
 int depth(const QTreeWidgetItem* node);
-// The node and every node below it, top-down.
+
+// A stored chain of folders may be as deep as the store allows, so nothing
+// here recurses along the tree, and no walk counts the ancestors of each
+// node it meets.
+struct NodeAtDepth {
+    QTreeWidgetItem* node;
+    int depth;
+};
+// The node and every node below it, top-down, the node itself at `depth`.
+std::vector<NodeAtDepth> subtreeWithDepths(QTreeWidgetItem* node, int depth);
 QList<QTreeWidgetItem*> subtree(QTreeWidgetItem* node);
+// Every node of the view, top-down, with its number of ancestors.
+std::vector<NodeAtDepth> allNodes(const QTreeWidget* view);
+
+// Takes the node out of its view and deletes it with every node below it.
+void deleteNode(QTreeWidgetItem* node);
+void deleteAllNodes(QTreeWidget* view);
 
 }  // namespace tree

@@ -7,6 +7,7 @@
 #include "store/Text.h"
 #include "tree/CategoryTree.h"
 #include "tree/FolderDialog.h"
+#include "tree/KeyFilePaths.h"
 #include "tree/TreeMenu.h"
 #include "tree/TreeNodes.h"
 #include "core/TreePlan.h"
@@ -18,6 +19,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,11 +42,13 @@ const QString& tableOf(const QTreeWidgetItem* node) { return tree::isKeyNode(nod
 
 }  // namespace
 
-TreePanel::TreePanel(QWidget* window)
-    : QObject(window),
-      window_(window),
-      treecat_(new CategoryTree),
-      menu_(new TreeMenu(treecat_, [this] { return selectedNode(); })) {
+TreePanel::TreePanel(QWidget* parent)
+    : QWidget(parent), treecat_(new CategoryTree), menu_(new TreeMenu(treecat_, [this] { return selectedNode(); })) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(treecat_);
+    // Focus given to the panel, and its place in the tab order, are the view's.
+    setFocusProxy(treecat_);
     treecat_->setObjectName(QStringLiteral("treecat"));
     treecat_->setAccessibleName(QStringLiteral("Folders and key files"));
     treecat_->setHeaderHidden(true);
@@ -67,12 +71,17 @@ TreePanel::TreePanel(QWidget* window)
     treecat_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     writeBack_ = new TreeWriteBack(treecat_, [this] { return userName(); }, this);
-    menu_->addShortcutsTo(window);
+    menu_->addShortcutsTo(this);
     connectMenu();
     connectView();
 }
 
-TreePanel::~TreePanel() { waitForPass(); }
+TreePanel::~TreePanel() {
+    waitForPass();
+    // The view empties its model as QWidget takes it down, when this is no
+    // longer a TreePanel to signal from.
+    treecat_->model()->disconnect(this);
+}
 
 void TreePanel::connectMenu() {
     const std::pair<void (TreeMenu::*)(), void (TreePanel::*)()> commands[] = {
@@ -94,6 +103,13 @@ void TreePanel::connectMenu() {
     connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
     connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
     connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+    connect(menu_, &TreeMenu::healthReportRequested, this, &TreePanel::healthReportRequested);
+    connect(menu_, &TreeMenu::passwordManagerImportRequested, this, &TreePanel::passwordManagerImportRequested);
+    connect(menu_, &TreeMenu::exportAllRequested, this, &TreePanel::exportAllToCsvRequested);
+    connect(menu_, &TreeMenu::exportFolderRequested, this, [this] {
+        const QTreeWidgetItem* node = selectedNode();
+        if (node && !tree::isKeyNode(node)) emit exportFolderToCsvRequested(tree::tagId(node));
+    });
 }
 
 void TreePanel::connectView() {
@@ -110,9 +126,15 @@ void TreePanel::connectView() {
         openSelectedKeyFile();
         return true;
     };
+    const QAbstractItemModel* nodes = treecat_->model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsMoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::dataChanged, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::modelReset, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::layoutChanged, this, &TreePanel::keyFilesChanged);
 }
 
-QTreeWidget* TreePanel::treecat() const { return treecat_; }
 QString TreePanel::userName() const { return store::Session::instance().userName(); }
 
 QTreeWidgetItem* TreePanel::selectedNode() const {
@@ -151,7 +173,7 @@ void TreePanel::loadTree() {
 
 void TreePanel::clear() {
     waitForPass();
-    treecat_->clear();
+    tree::deleteAllNodes(treecat_);
     writeBack_->setWritable(false);
 }
 
@@ -161,7 +183,20 @@ QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
     return nullptr;
 }
 
+bool TreePanel::openKeyFile(const QString& keyId) {
+    for (QTreeWidgetItemIterator it(treecat_); *it; ++it) {
+        if (!tree::hasTag(*it) || !tree::isKeyNode(*it) || tree::tagId(*it) != keyId) continue;
+        treecat_->setCurrentItem(*it);
+        treecat_->scrollToItem(*it);
+        openSelectedKeyFile();
+        return true;
+    }
+    return false;
+}
+
 int TreePanel::nodeDepth(const QTreeWidgetItem* node) { return tree::depth(node); }
+
+QHash<QString, QString> TreePanel::keyFilePaths() const { return tree::keyFilePaths(treecat_); }
 
 // ---- write-back ------------------------------------------------------------
 
@@ -179,7 +214,7 @@ void TreePanel::waitForPass() { writeBack_->wait(); }
 std::optional<NewFolder> TreePanel::askFolder() const {
     if (!folderDialog_) return std::nullopt;
     const store::SessionTicket ticket;
-    std::optional<NewFolder> folder = folderDialog_->ask(window_);
+    std::optional<NewFolder> folder = folderDialog_->ask(window());
     if (!ticket.valid()) return std::nullopt;
     return folder;
 }
@@ -216,11 +251,13 @@ void TreePanel::addKeyNode(QTreeWidgetItem* parent, const QString& name) {
     placeNewNode(parent, tree::newNode(name, core::keyImage, *id));
 }
 
+// The new node is what the person acts on next, with the keys or the menu.
 void TreePanel::placeNewNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
     if (parent)
         parent->addChild(node);
     else
         treecat_->addTopLevelItem(node);
+    treecat_->reveal(node);
 }
 
 void TreePanel::createRootFolder() {
@@ -269,11 +306,11 @@ void TreePanel::removeNode(QTreeWidgetItem* node) {
         // A tree that did not load whole is never written back, so the rows
         // of what is removed go one by one.
         store::deleteTreeNodes(userName(), folderIds, keyIds);
-        delete node;
+        tree::deleteNode(node);
         emit keyFilesRemoved(keyIds);
         return;
     }
-    delete node;
+    tree::deleteNode(node);
     emit keyFilesRemoved(keyIds);
     // Their credentials leave the store with the rows of the key files.
     writeBack_->forgetKeys(keyIds);
@@ -337,10 +374,9 @@ void TreePanel::moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
     if (tree::isKeyNode(node)) {
         store::moveKey(user, id, targetId);
     } else {
-        const int shift = nodeDepth(target) + 1 - nodeDepth(node);
         std::vector<store::FolderDepth> depths;
-        for (const QTreeWidgetItem* below : tree::subtree(node))
-            if (!tree::isKeyNode(below)) depths.push_back({tree::tagId(below), QString::number(nodeDepth(below) + shift)});
+        for (const tree::NodeAtDepth& below : tree::subtreeWithDepths(node, nodeDepth(target) + 1))
+            if (!tree::isKeyNode(below.node)) depths.push_back({tree::tagId(below.node), QString::number(below.depth)});
         store::moveFolderTree(user, id, targetId, depths);
     }
     QTreeWidgetItem* from = node->parent();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QObject>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 
 class QPoint;
@@ -14,14 +15,13 @@ class TreeMenu;
 class TreeWriteBack;
 struct NewFolder;
 
-// The folder tree of the main window: loading, the tree menu's commands,
-// drag-and-drop, renaming and the write-back.
-class TreePanel : public QObject {
+// The folder tree of the main window: the tree view `treecat` with its menu
+// `popcat`, loading, the menu's commands, drag-and-drop, renaming and the
+// write-back. The menu's shortcuts work anywhere in the panel's window.
+class TreePanel : public QWidget {
     Q_OBJECT
 public:
-    // Creates the tree view `treecat` and its menu `popcat`; the window
-    // places the view and gets the menu's shortcuts.
-    explicit TreePanel(QWidget* window);
+    explicit TreePanel(QWidget* parent = nullptr);
     ~TreePanel() override;
 
     // Asks for the name and colour of a new folder, offering the colours of
@@ -37,9 +37,12 @@ public:
     void waitForPass();
 
     QTreeWidgetItem* findFolderNode(const QString& id) const;
+    // Selects the key file's node, showing it, and opens it as a double
+    // click does; false when the tree holds no such key file.
+    bool openKeyFile(const QString& keyId);
     static int nodeDepth(const QTreeWidgetItem* node);
-
-    QTreeWidget* treecat() const;
+    // Where each key file lies in the tree, by id ("Mail / Work / Google").
+    QHash<QString, QString> keyFilePaths() const;
 
 signals:
     void keyFileOpened(const QString& keyId);
@@ -49,6 +52,17 @@ signals:
     void newEntryRequested();
     // "Favourites": every favourite of the account, listed as search results.
     void favouritesRequested();
+    // "Password health": the report on every credential of the account.
+    void healthReportRequested();
+    // "Import from another password manager": works with no key file open.
+    void passwordManagerImportRequested();
+    // The account's credentials, or those below the selected folder, out to
+    // a CSV file.
+    void exportAllToCsvRequested();
+    void exportFolderToCsvRequested(const QString& folderId);
+    // Nodes were added, removed, renamed or moved: key-file paths read
+    // before may be out of date.
+    void keyFilesChanged();
 
 private:
     void connectMenu();
@@ -81,7 +95,6 @@ private:
     void removeNode(QTreeWidgetItem* node);
     void moveNode(QTreeWidgetItem* node, QTreeWidgetItem* target);
 
-    QWidget* window_;
     FolderDialog* folderDialog_ = nullptr;
     CategoryTree* treecat_;
     TreeMenu* menu_;

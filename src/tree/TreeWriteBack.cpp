@@ -4,7 +4,6 @@
 
 #include <QEventLoop>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 TreeWriteBack::TreeWriteBack(QTreeWidget* tree, std::function<QString()> userName, QObject* parent)
     : QObject(parent), tree_(tree), userName_(std::move(userName)) {}
@@ -39,15 +38,15 @@ TreeWriteBackPass::Snapshot TreeWriteBack::beginPass() {
     snapshot.write = !tree_.isNull() && writable_ && !snapshot.userName.isEmpty();
     if (!snapshot.write) return snapshot;
     tree_->setEnabled(false);
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        const QTreeWidgetItem* node = *it;
+    for (const tree::NodeAtDepth& shown : tree::allNodes(tree_)) {
+        const QTreeWidgetItem* node = shown.node;
         store::TreeRow row;
         row.isKey = tree::isKeyNode(node);
         row.id = tree::tagId(node);
         row.parentId = tree::parentTagId(node);
         row.name = tree::label(node);
         if (!row.isKey) {
-            row.depth = QString::number(tree::depth(node));
+            row.depth = QString::number(shown.depth);
             row.colour = QString::number(tree::imageIndex(node));
         }
         snapshot.rows.push_back(std::move(row));

@@ -60,6 +60,7 @@ namespace testing {
 void setChooserAnswering(bool on) { choosers().on = on; }
 void queueChooserReply(std::optional<QString> reply) { choosers().queued.enqueue(std::move(reply)); }
 int pendingChooserReplies() { return int(choosers().queued.size()); }
+void resetChooserReplies() { choosers().queued.clear(); }
 }  // namespace testing
 
 }  // namespace ui

@@ -19,6 +19,7 @@ namespace testing {
 void setChooserAnswering(bool on);
 void queueChooserReply(std::optional<QString> reply);
 int pendingChooserReplies();
+void resetChooserReplies();
 }  // namespace testing
 
 }  // namespace ui

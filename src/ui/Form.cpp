@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ui/Guard.h"
+#include "ui/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,7 +82,11 @@ void Form::centreOver(const QWidget* owner) {
         area = owner->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+    if (!area.isValid()) return;
+    // Over an owner near the screen's edge it stays on the screen.
+    const QRect centred(area.center() - QPoint(width() / 2, height() / 2), size());
+    const QRect screen = availableAreaAround(centred);
+    move(screen.isValid() ? fittedInto(centred, screen).topLeft() : centred.topLeft());
 }
 
 void Form::showEvent(QShowEvent* event) {

@@ -11,6 +11,10 @@ namespace ui {
 // error box while the program goes on.
 void guarded(const std::function<void()>& action);
 
+// What the program does once the default error box of an action has been
+// closed, such as ending a session that can no longer work.
+void setAfterErrorShown(std::function<void()> step);
+
 // connect() whose slot takes no arguments and runs through guarded().
 template <typename Sender, typename Signal>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context,

@@ -49,6 +49,10 @@ void setPromptAnswering(bool on) { prompts().on = on; }
 void queuePromptReply(std::optional<QString> reply) { prompts().queued.enqueue(std::move(reply)); }
 int pendingPromptReplies() { return int(prompts().queued.size()); }
 QStringList takePromptCaptions() { return std::exchange(prompts().asked, {}); }
+void resetPrompts() {
+    prompts().queued.clear();
+    prompts().asked.clear();
+}
 }  // namespace testing
 
 }  // namespace ui

@@ -16,6 +16,8 @@ void setPromptAnswering(bool on);
 void queuePromptReply(std::optional<QString> reply);
 int pendingPromptReplies();
 QStringList takePromptCaptions();
+// Forgets the queued replies and what was asked.
+void resetPrompts();
 }  // namespace testing
 
 }  // namespace ui

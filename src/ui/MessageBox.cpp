@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QQueue>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -50,22 +52,39 @@ bool answeredByEnvironment([[maybe_unused]] const QString& title, [[maybe_unused
 #endif
 }
 
+// A box a test answers instead of a person, or nullopt when a person must.
+std::optional<Answer> answeredForTest(const QString& title, const QString& text, Icon icon, Buttons buttons) {
+    auto& a = answers();
+    if (answeredByEnvironment(title, text)) return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+    if (!a.on) return std::nullopt;
+    a.shown.append({title, text, icon, buttons});
+    return answerFromQueue(buttons);
+}
+
+QMessageBox* newBox(const QString& title, const QString& text, Icon icon, Buttons buttons) {
+    auto* box = new QMessageBox(toQt(icon), title, text,
+                                buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
+                                QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("messageBox"));
+    return box;
+}
+
 }  // namespace
 
 Answer showMessage(const QString& title, const QString& text, Icon icon, Buttons buttons) {
-    auto& a = answers();
-    if (answeredByEnvironment(title, text)) return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    if (a.on) {
-        a.shown.append({title, text, icon, buttons});
-        return answerFromQueue(buttons);
-    }
-    QMessageBox box(toQt(icon), title, text,
-                    buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("messageBox"));
-    const int result = box.exec();
+    if (const std::optional<Answer> answer = answeredForTest(title, text, icon, buttons)) return *answer;
+    const std::unique_ptr<QMessageBox> box(newBox(title, text, icon, buttons));
+    const int result = box->exec();
     if (buttons == Buttons::Ok) return Answer::Ok;
     return result == QMessageBox::No ? Answer::No : Answer::Yes;
+}
+
+void openMessage(const QString& title, const QString& text, Icon icon) {
+    if (answeredForTest(title, text, icon, Buttons::Ok)) return;
+    QMessageBox* box = newBox(title, text, icon, Buttons::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
 }
 
 void showError(const QString& message) {

@@ -16,12 +16,17 @@ enum class Answer { Ok, Yes, No };
 Answer showMessage(const QString& title, const QString& text, Icon icon,
                    Buttons buttons = Buttons::Ok);
 
+// An OK box that is shown and left: the caller goes on at once, and nothing
+// ever waits for a person to close it. For news that comes at the end of
+// something, where waiting could hold up whatever comes next.
+void openMessage(const QString& title, const QString& text, Icon icon);
+
 // The default error box for an error no handler caught.
 void showError(const QString& message);
 
 // Tests answer boxes instead of a person: while answering is on, no box is
-// shown; each call records what it would have shown and takes the next
-// queued answer (Ok or Yes when the queue is empty).
+// shown; each call (openMessage's too) records what it would have shown and
+// takes the next queued answer (Ok or Yes when the queue is empty).
 namespace testing {
 struct ShownMessage {
     QString title;

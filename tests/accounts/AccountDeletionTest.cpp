@@ -1,14 +1,15 @@
-#include "accounts/AccountWindow.h"
-#include "accounts/CountdownConfirmation.h"
+#include "AccountFixture.h"
+
 #include "accounts/NewProfileWindow.h"
-#include "app/MainWindow.h"
 #include "store/Database.h"
 #include "store/Digest.h"
 #include "store/DatabasePath.h"
+#include "store/Backups.h"
 #include "store/StoreOps.h"
+#include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
 #include "support/gui/Countdown.h"
+#include "support/gui/EventLoop.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
@@ -17,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -36,62 +37,59 @@ void fillAccount(const QString& user) {
     store::insertEntry(user, "0", "0", {"me", "s3cret", "", ""});
 }
 
-// Runs `steps` on the open countdown window once "Delete this whole account"
-// has opened it. Whatever the steps leave open is closed with "No way", so
-// a failed check ends the test instead of leaving the window waiting.
-void driveCountdown(const std::function<void(CountdownConfirmation*)>& steps) {
-    whenIdle([steps] {
-        CountdownConfirmation* countdown = forms().deleteConfirm;
-        QVERIFY(countdown->isVisible());
-        steps(countdown);
-        if (countdown->isVisible()) noWayButton(countdown)->click();
-    });
-}
-
-QTimer* countdownTimer() { return child<QTimer>(forms().deleteConfirm, "Timer"); }
-
-void deleteWholeAccount() { child<QPushButton>(forms().account, "SpeedButton2")->click(); }
-
-// The countdown was left without a confirmation: no box, the program goes
-// on, the account window stays and alice keeps her account and data.
-void expectNothingDeleted() {
-    QVERIFY(ui::testing::takeShown().isEmpty());
-    QCOMPARE(ui::testing::endRequests(), 0);
-    QVERIFY(forms().account->isVisible());
-    QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));
-    QCOMPARE(rowsOf(QStringLiteral("data"), QStringLiteral("alice")), 1);
-}
+QTimer* countdownTimer(const QWidget* countdown) { return child<QTimer>(countdown, "Timer"); }
 }  // namespace
 
+// "Delete this whole account" and the countdown that guards it.
 class AccountDeletionTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<AccountFixture> f;
+
+    // Runs `steps` on the open countdown window once "Delete this whole
+    // account" has opened it. Whatever the steps leave open is closed with
+    // "No way", so a failed check ends the test instead of leaving the
+    // window waiting.
+    void driveCountdown(const std::function<void(CountdownConfirmation*)>& steps) {
+        whenIdle([this, steps] {
+            CountdownConfirmation* countdown = &f->countdown;
+            QVERIFY(countdown->isVisible());
+            steps(countdown);
+            if (countdown->isVisible()) noWayButton(countdown)->click();
+        });
+    }
+
+    void deleteWholeAccount() { child<QPushButton>(&f->accountWindow, "SpeedButton2")->click(); }
+
+    // The countdown was left without a confirmation: no box, the program
+    // goes on, the account window stays and alice keeps her account and data.
+    void expectNothingDeleted() {
+        QVERIFY(ui::testing::takeShown().isEmpty());
+        QCOMPARE(ui::testing::endRequests(), 0);
+        QVERIFY(f->accountWindow.isVisible());
+        QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));
+        QCOMPARE(rowsOf(QStringLiteral("data"), QStringLiteral("alice")), 1);
+    }
 
     void signInAs(const QString& user) {
-        app->createProfile(user, kPassword);
+        f->account.signInAs(user, kPassword);
         fillAccount(user);
-        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
+        f->openAccountWindow();
     }
 
 private slots:
     void init() {
-        app = std::make_unique<AppFixture>();
-        app->createProfile(QStringLiteral("bob"), kPassword);
+        f = std::make_unique<AccountFixture>(QStringLiteral("bob"), kPassword);
         fillAccount(QStringLiteral("bob"));
-        forms().main->hide();
         signInAs(QStringLiteral("alice"));
     }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void countdownEnablesYesAfterTenTicksOnly() {
         driveCountdown([](CountdownConfirmation* countdown) {
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
             QVERIFY(!yesButton(countdown)->isEnabled());
-            QVERIFY(countdownTimer()->isActive());
-            QCOMPARE(countdownTimer()->interval(), 1000);
+            QVERIFY(countdownTimer(countdown)->isActive());
+            QCOMPARE(countdownTimer(countdown)->interval(), 1000);
             tickCountdown(countdown, 9);
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (1)"));
             QVERIFY(!yesButton(countdown)->isEnabled());
@@ -100,7 +98,7 @@ private slots:
             tickCountdown(countdown, 1);
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes"));
             QVERIFY(yesButton(countdown)->isEnabled());
-            QVERIFY(!countdownTimer()->isActive());
+            QVERIFY(!countdownTimer(countdown)->isActive());
             yesButton(countdown)->click();
         });
         deleteWholeAccount();
@@ -115,9 +113,16 @@ private slots:
         QVERIFY(store::checkCredentials(store::accountId(QStringLiteral("bob")), store::passwordHash(kPassword)));
 
         // The name is free again.
-        forms().main->hide();
-        app->createProfile(QStringLiteral("alice"), QStringLiteral("another"));
+        f->account.signOut();
+        NewProfileWindow profile;
+        QSignalSpy created(&profile, &NewProfileWindow::profileCreated);
+        profile.show();
+        child<QLineEdit>(&profile, "edtuser")->setText(QStringLiteral("alice"));
+        child<QLineEdit>(&profile, "edtpwd1")->setText(QStringLiteral("another"));
+        child<QLineEdit>(&profile, "edtpwd2")->setText(QStringLiteral("another"));
+        child<ui::FlatButton>(&profile, "spadd")->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
+        QCOMPARE(created.size(), 1);
         QVERIFY(store::checkCredentials(store::accountId(QStringLiteral("alice")),
                                         store::passwordHash(QStringLiteral("another"))));
     }
@@ -148,8 +153,8 @@ private slots:
             noWayButton(countdown)->click();
         });
         deleteWholeAccount();
-        QVERIFY(!forms().deleteConfirm->isVisible());
-        QVERIFY(!countdownTimer()->isActive());
+        QVERIFY(!f->countdown.isVisible());
+        QVERIFY(!countdownTimer(&f->countdown)->isActive());
         expectNothingDeleted();
     }
 
@@ -159,7 +164,7 @@ private slots:
         driveCountdown([](CountdownConfirmation* countdown) {
             QCOMPARE(yesButton(countdown)->text(), QStringLiteral("Yes (10)"));
             QVERIFY(!yesButton(countdown)->isEnabled());
-            QVERIFY(countdownTimer()->isActive());
+            QVERIFY(countdownTimer(countdown)->isActive());
         });
         deleteWholeAccount();
         expectNothingDeleted();
@@ -171,7 +176,7 @@ private slots:
             QVERIFY(countdown->isVisible());
             QVERIFY(!countdown->close());
             QVERIFY(countdown->isVisible());
-            QVERIFY(countdownTimer()->isActive());
+            QVERIFY(countdownTimer(countdown)->isActive());
             QVERIFY(!(countdown->windowFlags() & Qt::WindowCloseButtonHint));
         });
         deleteWholeAccount();
@@ -212,8 +217,7 @@ private slots:
 
     void accountPlaceholderReplacedOnce() {
         const QString user = QStringLiteral("x%ACCOUNT%y");
-        forms().account->hide();
-        forms().main->hide();
+        f->accountWindow.hide();
         signInAs(user);
         QString label;
         QString caption;
@@ -245,6 +249,48 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Korvane Software - Keyfold"));
         QCOMPARE(ui::testing::endRequests(), 0);
         QVERIFY(store::userExists(store::accountId(QStringLiteral("alice"))));  // all or nothing
+    }
+
+    // "alicf" signs in to alice's account record (the account id digests
+    // only the first half of the name) and sees an empty vault. Neither a
+    // deletion nor a password change from there may touch alice's record,
+    // and the refusal names nobody.
+    void anotherSpellingOfTheNameIsRefused_data() {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("delete this whole account") << true;
+        QTest::newRow("change password") << false;
+    }
+    void anotherSpellingOfTheNameIsRefused() {
+        QFETCH(bool, deletion);
+        const QStringList before = store::test::databaseRows(f->account.databaseFile());
+        f->accountWindow.hide();
+        f->account.signInAs(QStringLiteral("alicf"), kPassword);
+        f->openAccountWindow();
+        if (deletion) {
+            bool looked = false, countdownShown = false;
+            whenIdle([&] {
+                CountdownConfirmation* countdown = &f->countdown;
+                countdownShown = countdown->isVisible();
+                if (countdownShown) noWayButton(countdown)->click();
+                looked = true;
+            });
+            deleteWholeAccount();
+            QVERIFY(waitUntil([&looked] { return looked; }));
+            QVERIFY(!countdownShown);
+        } else {
+            QSignalSpy requested(&f->accountWindow, &AccountWindow::passwordChangeRequested);
+            f->submitPasswords(kPassword, QStringLiteral("new"), QStringLiteral("new"));
+            QCOMPARE(requested.size(), 0);
+        }
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, deletion ? QStringLiteral("Delete Account") : QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, ui::Icon::Error);
+        QVERIFY2(shown[0].text.contains("stored under a different spelling of the user name") &&
+                     !shown[0].text.contains("alice") && !shown[0].text.contains("alicf"),
+                 qPrintable(shown[0].text));
+        QCOMPARE(ui::testing::endRequests(), 0);
+        QCOMPARE(store::test::databaseRows(f->account.databaseFile()), before);
     }
 };
 

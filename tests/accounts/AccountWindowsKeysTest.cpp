@@ -1,14 +1,11 @@
 // The sign-in, new-profile and account windows used from the keyboard alone,
 // and their captions set clear of the fields they name.
-#include "accounts/PasswordChangeWorker.h"
-#include "accounts/AccountWindow.h"
-#include "accounts/SignInWindow.h"
+#include "AccountFixture.h"
+
 #include "accounts/NewProfileWindow.h"
-#include "app/MainWindow.h"
-#include "app/SettingsWindow.h"
+#include "accounts/SignInWindow.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/Widgets.h"
+#include "support/gui/WindowTestScope.h"
 #include "ui/GlowLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
@@ -18,7 +15,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
-#include <QToolButton>
 
 namespace {
 const QString kUser = QStringLiteral("alice");
@@ -27,63 +23,75 @@ const QString kPassword = QStringLiteral("pw");
 void type(QWidget* window, const char* field, const QString& text) {
     child<QLineEdit>(window, QString::fromLatin1(field))->setText(text);
 }
-
-// What a person sees after a key: the windows on screen, a request to end
-// the program, the titles of the boxes shown.
-QStringList seen() {
-    QStringList state;
-    const QList<std::pair<const char*, QWidget*>> windows{{"sign-in", forms().login},
-                                                          {"new profile", forms().newProfile},
-                                                          {"main", forms().main},
-                                                          {"account", forms().account},
-                                                          {"settings", forms().settings}};
-    for (const auto& [name, window] : windows)
-        if (window->isVisible()) state << QString::fromLatin1(name);
-    if (ui::testing::endRequests() > 0) state << QStringLiteral("ended");
-    for (const auto& box : ui::testing::takeShown()) state << QStringLiteral("box: ") + box.title;
-    return state;
-}
 }  // namespace
 
 class AccountWindowsKeysTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<WindowTestScope> scope;
+    std::unique_ptr<AccountFixture> signedIn;
+    std::unique_ptr<SignInWindow> login;
+    std::unique_ptr<NewProfileWindow> profile;
+    QStringList said;
 
     // Shows the window named in the tables below, its fields filled so that
-    // its main button would succeed.
+    // its main button would succeed; what the windows then say is recorded.
     QWidget* openFilled(const QString& window) {
+        if (window == QLatin1String("account")) {
+            signedIn = std::make_unique<AccountFixture>(kUser, kPassword);
+            AccountWindow* account = &signedIn->accountWindow;
+            connect(account, &AccountWindow::passwordChangeRequested, this, [this] { said << "change requested"; });
+            connect(account, &AccountWindow::signInRequested, this, [this] { said << "sign-in requested"; });
+            signedIn->openAccountWindow();
+            type(account, "edtpwd", kPassword);
+            type(account, "edtpwd1", QStringLiteral("new"));
+            type(account, "edtpwd2", QStringLiteral("new"));
+            return account;
+        }
+        scope = std::make_unique<WindowTestScope>();
+        login = std::make_unique<SignInWindow>();
+        profile = std::make_unique<NewProfileWindow>();
+        connect(login.get(), &SignInWindow::signedIn, this, [this] { said << "signed in"; });
+        connect(login.get(), &SignInWindow::newProfileRequested, this, [this] { said << "new profile requested"; });
+        connect(login.get(), &SignInWindow::settingsRequested, this, [this] { said << "settings requested"; });
+        connect(profile.get(), &NewProfileWindow::profileCreated, this, [this] { said << "profile created"; });
+        connect(profile.get(), &NewProfileWindow::cancelled, this, [this] { said << "cancelled"; });
         if (window == QLatin1String("sign-in")) {
-            app->createProfile(kUser, kPassword);
-            forms().main->hide();  // ends that session: "session" is unchecked
-            forms().login->show();
-            type(forms().login, "edtuser", kUser);
-            type(forms().login, "edtpwd", kPassword);
-            return forms().login;
+            SignedInFixture::createAccount(kUser, kPassword);
+            login->show();
+            type(login.get(), "edtuser", kUser);
+            type(login.get(), "edtpwd", kPassword);
+            return login.get();
         }
-        if (window == QLatin1String("new profile")) {
-            forms().newProfile->show();
-            type(forms().newProfile, "edtuser", kUser);
-            type(forms().newProfile, "edtpwd1", kPassword);
-            type(forms().newProfile, "edtpwd2", kPassword);
-            return forms().newProfile;
-        }
-        app->createProfile(kUser, kPassword);
-        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
-        type(forms().account, "edtpwd", kPassword);
-        type(forms().account, "edtpwd1", QStringLiteral("new"));
-        type(forms().account, "edtpwd2", QStringLiteral("new"));
-        return forms().account;
+        profile->show();
+        type(profile.get(), "edtuser", kUser);
+        type(profile.get(), "edtpwd1", kPassword);
+        type(profile.get(), "edtpwd2", kPassword);
+        return profile.get();
+    }
+
+    // What a person sees after a key: the windows on screen, then what the
+    // windows said to the rest of the program, a request to end the
+    // program, and the titles of the boxes shown.
+    QStringList seen() {
+        QStringList state;
+        const QList<std::pair<const char*, QWidget*>> windows{
+            {"sign-in", login.get()}, {"new profile", profile.get()},
+            {"account", signedIn ? &signedIn->accountWindow : nullptr}};
+        for (const auto& [name, window] : windows)
+            if (window && window->isVisible()) state << QString::fromLatin1(name);
+        state << std::exchange(said, {});
+        if (ui::testing::endRequests() > 0) state << QStringLiteral("ended");
+        for (const auto& box : ui::testing::takeShown()) state << QStringLiteral("box: ") + box.title;
+        return state;
     }
 
 private slots:
-    void init() {
-        PasswordChangePauses::set(PasswordChangePauses::none());
-        app = std::make_unique<AppFixture>();
-    }
     void cleanup() {
-        PasswordChangeWorker::waitForChange();
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
+        profile.reset();
+        login.reset();
+        signedIn.reset();
+        scope.reset();
+        said.clear();
     }
 
     // Enter does what the main button does, or what the focused button or
@@ -93,32 +101,33 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("after");
-        const QStringList signedIn{"main"};
-        QTest::newRow("sign-in: Enter in the user name") << "sign-in" << "edtuser" << int(Qt::Key_Return) << signedIn;
+        const QStringList signedInNow{"signed in"};
+        QTest::newRow("sign-in: Enter in the user name") << "sign-in" << "edtuser" << int(Qt::Key_Return) << signedInNow;
         QTest::newRow("sign-in: keypad Enter in the password")
-            << "sign-in" << "edtpwd" << int(Qt::Key_Enter) << signedIn;
-        QTest::newRow("sign-in: Enter on the check box") << "sign-in" << "session" << int(Qt::Key_Return) << signedIn;
+            << "sign-in" << "edtpwd" << int(Qt::Key_Enter) << signedInNow;
+        QTest::newRow("sign-in: Enter on the check box") << "sign-in" << "session" << int(Qt::Key_Return)
+                                                         << signedInNow;
         QTest::newRow("sign-in: Enter on the link") << "sign-in" << "createacc" << int(Qt::Key_Return)
-                                                    << QStringList{"new profile"};
+                                                    << QStringList{"new profile requested"};
         QTest::newRow("sign-in: Space on the link") << "sign-in" << "createacc" << int(Qt::Key_Space)
-                                                    << QStringList{"new profile"};
+                                                    << QStringList{"new profile requested"};
         QTest::newRow("sign-in: Enter on Settings") << "sign-in" << "spconf" << int(Qt::Key_Return)
-                                                    << QStringList{"sign-in", "settings"};
+                                                    << QStringList{"sign-in", "settings requested"};
         // "Cancel" and the close box both end the program.
         QTest::newRow("sign-in: Escape") << "sign-in" << "edtpwd" << int(Qt::Key_Escape)
                                          << QStringList{"sign-in", "ended"};
         QTest::newRow("new profile: Enter in the repetition") << "new profile" << "edtpwd2" << int(Qt::Key_Return)
-                                                              << signedIn;
+                                                              << QStringList{"profile created"};
         QTest::newRow("new profile: Escape") << "new profile" << "edtuser" << int(Qt::Key_Escape)
-                                             << QStringList{"sign-in"};
+                                             << QStringList{"cancelled"};
         QTest::newRow("new profile: Enter on Cancel") << "new profile" << "spcancel" << int(Qt::Key_Return)
-                                                      << QStringList{"sign-in"};
+                                                      << QStringList{"cancelled"};
         QTest::newRow("account: Enter in the repetition") << "account" << "edtpwd2" << int(Qt::Key_Return)
-                                                          << QStringList{"main", "box: Success"};
+                                                          << QStringList{"change requested", "box: Success"};
         // It has no cancel button: Escape closes it as its close box does.
-        QTest::newRow("account: Escape") << "account" << "edtpwd" << int(Qt::Key_Escape) << signedIn;
+        QTest::newRow("account: Escape") << "account" << "edtpwd" << int(Qt::Key_Escape) << QStringList{};
         QTest::newRow("account: Enter on Go to login process")
-            << "account" << "SpeedButton1" << int(Qt::Key_Return) << QStringList{"sign-in"};
+            << "account" << "SpeedButton1" << int(Qt::Key_Return) << QStringList{"sign-in requested"};
     }
     void keysDoWhatTheirButtonsDo() {
         QFETCH(QString, window);
@@ -194,14 +203,13 @@ private slots:
     // The check box's caption is whole, and the window holds the box and
     // every bar button, whatever the font.
     void keepSessionCaptionIsWhole() {
-        SignInWindow* login = forms().login;
-        login->show();
-        auto* box = child<QCheckBox>(login, "session");
+        auto* window = qobject_cast<SignInWindow*>(openFilled(QStringLiteral("sign-in")));
+        auto* box = child<QCheckBox>(window, "session");
         QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(QString::number(box->sizeHint().width())));
-        QVERIFY(login->rect().contains(box->geometry()));
+        QVERIFY(window->rect().contains(box->geometry()));
         for (const char* name : {"spconf", "spcancel", "splog"}) {
-            auto* button = child<QWidget>(login, QString::fromLatin1(name));
-            QVERIFY2(login->rect().contains(QRect(button->mapTo(login, QPoint()), button->size())), name);
+            auto* button = child<QWidget>(window, QString::fromLatin1(name));
+            QVERIFY2(window->rect().contains(QRect(button->mapTo(window, QPoint()), button->size())), name);
         }
     }
 };

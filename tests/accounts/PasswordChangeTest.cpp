@@ -1,26 +1,16 @@
-#include "accounts/PasswordChangeWorker.h"
-#include "accounts/AccountWindow.h"
-#include "accounts/PasswordChangeProgress.h"
+#include "AccountFixture.h"
+
 #include "accounts/SignInWindow.h"
-#include "app/MainWindow.h"
 #include "store/BulkOps.h"
 #include "store/Database.h"
 #include "store/Digest.h"
-#include "store/Session.h"
-#include "store/StoreOps.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/Widgets.h"
 #include "ui/MessageBox.h"
-#include "ui/FlatButton.h"
 #include "ui/PercentBar.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -56,45 +46,25 @@ QStringList shownTitlesAndTexts() {
     for (const auto& box : ui::testing::takeShown()) shown << box.title + " | " + box.text;
     return shown;
 }
+
+QString sessionKey() { return store::Session::instance().key(); }
 }  // namespace
 
+// The account window's "OK", the change it starts, and the new key it hands
+// to the session.
 class PasswordChangeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
-
-    AccountWindow* openAccountWindow() {
-        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
-        return forms().account;
-    }
-
-    // Types the three passwords into the account window and presses "OK".
-    AccountWindow* submitPasswords(const QString& current, const QString& next, const QString& repeat) {
-        AccountWindow* account = openAccountWindow();
-        child<QLineEdit>(account, "edtpwd")->setText(current);
-        child<QLineEdit>(account, "edtpwd1")->setText(next);
-        child<QLineEdit>(account, "edtpwd2")->setText(repeat);
-        child<ui::FlatButton>(account, "splog")->click();
-        return account;
-    }
+    std::unique_ptr<AccountFixture> f;
 
     // Starts the change through "OK" and serves it until it has ended.
     void changePassword(const QString& current, const QString& next) {
-        submitPasswords(current, next, next);
+        f->submitPasswords(current, next, next);
         PasswordChangeWorker::waitForChange();
     }
 
 private slots:
-    void init() {
-        PasswordChangePauses::set(PasswordChangePauses::none());
-        app = std::make_unique<AppFixture>();
-        app->createProfile(kUser, kOld);
-        QVERIFY(forms().main->sessionOpen());
-    }
-    void cleanup() {
-        PasswordChangeWorker::waitForChange();
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void init() { f = std::make_unique<AccountFixture>(kUser, kOld); }
+    void cleanup() { f.reset(); }
 
     void refusalsComeInOrder_data() {
         QTest::addColumn<QString>("current");
@@ -120,22 +90,24 @@ private slots:
         QFETCH(QString, repeat);
         QFETCH(QString, box);
         QFETCH(int, icon);
-        AccountWindow* account = submitPasswords(current, next, repeat);
+        QSignalSpy requested(&f->accountWindow, &AccountWindow::passwordChangeRequested);
+        AccountWindow* account = f->submitPasswords(current, next, repeat);
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + " | " + shown[0].text, box);
         QCOMPARE(int(shown[0].icon), icon);
         QVERIFY(account->isVisible());
-        QVERIFY(!forms().changePwd->isVisible());
+        QCOMPARE(requested.size(), 0);
+        QVERIFY(!f->progress.isVisible());
         QVERIFY(!PasswordChangeWorker::changing());
         QCOMPARE(child<QLineEdit>(account, "edtpwd")->text(), current.trimmed());
-        QCOMPARE(forms().main->getCypKey(), store::sessionKey(kUser, kOld));
+        QCOMPARE(sessionKey(), store::sessionKey(kUser, kOld));
     }
 
     void changeReEnciphersEverythingAndShowsTheSteps() {
         fillAccount();
         const QStringList before = plainAccount();
-        PasswordChangeProgress* progress = forms().changePwd;
+        PasswordChangeProgress* progress = &f->progress;
         QStringList phases;
         QStringList rows;
         auto* phaseBar = child<ui::PercentBar>(progress, "p2");
@@ -144,16 +116,17 @@ private slots:
             if (phases.isEmpty() || phases.last() != phaseBar->text()) phases << phaseBar->text();
             if (rows.isEmpty() || rows.last() != rowBar->text()) rows << rowBar->text();
         });
+        QSignalSpy started(progress, &PasswordChangeProgress::changeStarted);
+        QSignalSpy finished(progress, &PasswordChangeProgress::changeFinished);
 
-        MainWindow* main = forms().main;
-        AccountWindow* account = submitPasswords(kOld, kNew, kNew);
-        // While it runs: the progress window alone, nothing that ends the session.
+        HostWindow& main = f->account.host();
+        AccountWindow* account = f->submitPasswords(kOld, kNew, kNew);
+        // While it runs: the progress window alone, the main window disabled.
         QVERIFY(progress->isVisible());
         QVERIFY(!account->isVisible());
-        QVERIFY(!account->isEnabled());
-        QVERIFY(!main->isEnabled());
-        QVERIFY(!child<QAction>(main, QStringLiteral("Close1"))->isVisible());
-        QVERIFY(!child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
+        QVERIFY(!main.isEnabled());
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(finished.size(), 0);
         PasswordChangeWorker::waitForChange();
 
         QCOMPARE(shownTitlesAndTexts(), QStringList{"Success | The password was successfully changed !"});
@@ -161,18 +134,24 @@ private slots:
         // Folders 1 and 2 of 2, the key file, the credentials, each back to 0.
         QCOMPARE(rows, (QStringList{"0%", "100%", "0%", "50%", "100%", "0%", "100%", "0%", "50%", "100%", "0%"}));
         QVERIFY(!progress->isVisible());
-        QVERIFY(main->isEnabled());
-        QVERIFY(account->isEnabled());
-        QVERIFY(child<QAction>(main, QStringLiteral("Close1"))->isVisible());
-        QVERIFY(child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
-        QCOMPARE(main->getCypKey(), store::sessionKey(kUser, kNew));
+        QVERIFY(main.isEnabled());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(sessionKey(), store::sessionKey(kUser, kNew));
         QCOMPARE(plainAccount(), before);
 
-        main->hide();  // ends the session: "session" is unchecked
-        app->signIn(kUser, kOld);
+        f->account.signOut();
+        SignInWindow login;
+        QSignalSpy signedIn(&login, &SignInWindow::signedIn);
+        for (const QString& password : {kOld, kNew}) {
+            login.show();
+            child<QLineEdit>(&login, "edtuser")->setText(kUser);
+            child<QLineEdit>(&login, "edtpwd")->setText(password);
+            child<ui::FlatButton>(&login, "splog")->click();
+        }
         QCOMPARE(shownTitlesAndTexts(), QStringList{"Error | Username doesn't exist or password is wrong !"});
-        app->signIn(kUser, kNew);
-        QVERIFY(main->sessionOpen());
+        QCOMPARE(signedIn.size(), 1);
+        QCOMPARE(signedIn.first().at(1).toString(), store::sessionKey(kUser, kNew));
+        f->account.signInAs(kUser, kNew);
         QCOMPARE(plainAccount(), before);
     }
 
@@ -180,7 +159,7 @@ private slots:
         changePassword(kOld, QString());
         QCOMPARE(shownTitlesAndTexts(), QStringList{"Success | The password was successfully changed !"});
         QVERIFY(store::checkCredentials(store::accountId(kUser), store::passwordHash(QString())));
-        QCOMPARE(forms().main->getCypKey(), store::sessionKey(kUser, QString()));
+        QCOMPARE(sessionKey(), store::sessionKey(kUser, QString()));
     }
 
     void failedChangeKeepsTheOldKey_data() {
@@ -192,8 +171,9 @@ private slots:
     void failedChangeKeepsTheOldKey() {
         QFETCH(QString, breakage);
         fillAccount();
-        store::Connection(app->databaseFile()).execute(breakage);
+        store::Connection(f->account.databaseFile()).execute(breakage);
         const QStringList folders = plainFolders();
+        QSignalSpy finished(&f->progress, &PasswordChangeProgress::changeFinished);
 
         changePassword(kOld, kNew);
         const auto shown = ui::testing::takeShown();
@@ -202,47 +182,41 @@ private slots:
         QVERIFY(shown[0].text.startsWith(QStringLiteral("The password was not changed")));
         QCOMPARE(shown[0].icon, ui::Icon::Error);
 
-        MainWindow* main = forms().main;
-        QCOMPARE(main->getCypKey(), store::sessionKey(kUser, kOld));
+        QCOMPARE(sessionKey(), store::sessionKey(kUser, kOld));
         QVERIFY(store::checkCredentials(store::accountId(kUser), store::passwordHash(kOld)));
         QCOMPARE(plainFolders(), folders);  // still under the old key
-        QVERIFY(!forms().changePwd->isVisible());
-        QVERIFY(main->isEnabled());
-        QVERIFY(child<QAction>(main, QStringLiteral("Close1"))->isVisible());
-        QVERIFY(child<QAction>(main, QStringLiteral("Logoff1"))->isVisible());
+        QVERIFY(!f->progress.isVisible());
+        QVERIFY(f->account.host().isEnabled());
+        QCOMPARE(finished.size(), 1);
     }
 
-    void goToLoginProcess_data() {
-        QTest::addColumn<bool>("keepSession");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("sessionAfter");
-        QTest::newRow("kept session, logoff refused") << true << int(ui::Answer::No) << true << true;
-        QTest::newRow("kept session, logoff confirmed") << true << int(ui::Answer::Yes) << true << false;
-        QTest::newRow("session not kept") << false << -1 << false << false;
+    // The key a change made belongs to the session it was started in; a
+    // session opened meanwhile keeps its own, even for the same account.
+    void theNewKeyGoesToItsOwnSessionOnly() {
+        fillAccount();
+        bool switched = false;
+        connect(&f->progress, &PasswordChangeProgress::barsChanged, this, [&] {
+            if (std::exchange(switched, true)) return;
+            f->account.signOut();
+            f->account.signInAs(kUser, kOld);
+        });
+        changePassword(kOld, kNew);
+        QVERIFY(switched);
+        QCOMPARE(shownTitlesAndTexts(), QStringList{"Success | The password was successfully changed !"});
+        QCOMPARE(sessionKey(), store::sessionKey(kUser, kOld));
+        QVERIFY(store::checkCredentials(store::accountId(kUser), store::passwordHash(kNew)));
     }
-    void goToLoginProcess() {
-        QFETCH(bool, keepSession);
-        QFETCH(int, answer);
-        QFETCH(bool, asked);
-        QFETCH(bool, sessionAfter);
-        MainWindow* main = forms().main;
-        main->hide();
-        child<QCheckBox>(forms().login, "session")->setChecked(keepSession);
-        app->signIn(kUser, kOld);
-        QCOMPARE(child<QToolButton>(main, QStringLiteral("btnlogoff"))->isHidden(), !keepSession);
-        if (answer >= 0) ui::testing::queueAnswer(ui::Answer(answer));
 
-        AccountWindow* account = openAccountWindow();
+    // "Go to login process": what it means for the session is the main
+    // window's; the account window says so and leaves.
+    void goToLoginProcessAsksForTheSignInWindow() {
+        QSignalSpy requested(&f->accountWindow, &AccountWindow::signInRequested);
+        AccountWindow* account = f->openAccountWindow();
         child<QPushButton>(account, "SpeedButton1")->click();
-        const auto shown = ui::testing::takeShown();
-        QCOMPARE(shown.size(), asked ? 1 : 0);
-        if (asked) QCOMPARE(shown[0].title, QStringLiteral("Logoff"));
-        QCOMPARE(main->sessionOpen(), sessionAfter);
-        QCOMPARE(main->isVisible(), sessionAfter);
-        QVERIFY(forms().login->isVisible());
+        QCOMPARE(requested.size(), 1);
         QVERIFY(!account->isVisible());
-        QVERIFY(main->isEnabled());
+        QVERIFY(f->account.host().isEnabled());
+        QVERIFY(store::Session::instance().isOpen());
     }
 };
 

@@ -1,22 +1,21 @@
-#include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
-#include "app/MainWindow.h"
-#include "app/SettingsWindow.h"
-#include "store/Database.h"
+#include "accounts/SignInWindow.h"
 #include "store/Digest.h"
 #include "store/Session.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/gui/HostWindow.h"
+#include "support/gui/SignedInFixture.h"
 #include "support/gui/Widgets.h"
+#include "support/gui/WindowTestScope.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -29,50 +28,85 @@ QStringList shownTexts() {
     return texts;
 }
 
-using store::test::userRows;
+// The user name and key of each session a window asked to open.
+QStringList sessionsAskedFor(const QSignalSpy& spy) {
+    QStringList sessions;
+    for (const QList<QVariant>& signal : spy) sessions << signal.at(0).toString() + u' ' + signal.at(1).toString();
+    return sessions;
+}
 
-QLineEdit* loginField(const char* name) { return child<QLineEdit>(forms().login, QString::fromLatin1(name)); }
-QLineEdit* profileField(const char* name) { return child<QLineEdit>(forms().newProfile, QString::fromLatin1(name)); }
+QString session(const QString& user, const QString& password) {
+    return user + u' ' + store::sessionKey(user, password);
+}
+
+using store::test::userRows;
 }  // namespace
 
+// The sign-in and new-profile windows on their own: they check and store
+// accounts, and say which session to open; opening it is the main window's.
 class SignInTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<WindowTestScope> scope;
+    std::unique_ptr<SignInWindow> login;
+    std::unique_ptr<NewProfileWindow> profile;
+
+    QLineEdit* loginField(const char* name) const { return child<QLineEdit>(login.get(), QString::fromLatin1(name)); }
+    QLineEdit* profileField(const char* name) const {
+        return child<QLineEdit>(profile.get(), QString::fromLatin1(name));
+    }
+
+    void signIn(const QString& user, const QString& password) {
+        login->show();
+        loginField("edtuser")->setText(user);
+        loginField("edtpwd")->setText(password);
+        child<ui::FlatButton>(login.get(), QStringLiteral("splog"))->click();
+    }
+
+    void createProfile(const QString& user, const QString& password, const QString& repeat) {
+        profile->show();
+        profileField("edtuser")->setText(user);
+        profileField("edtpwd1")->setText(password);
+        profileField("edtpwd2")->setText(repeat);
+        child<ui::FlatButton>(profile.get(), QStringLiteral("spadd"))->click();
+    }
 
 private slots:
-    void init() { app = std::make_unique<AppFixture>(); }
+    void init() {
+        scope = std::make_unique<WindowTestScope>();
+        login = std::make_unique<SignInWindow>();
+        profile = std::make_unique<NewProfileWindow>();
+    }
     void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
+        profile.reset();
+        login.reset();
+        scope.reset();
     }
 
     void showingCreatesTheDatabase() {
-        QVERIFY(!QFile::exists(app->databaseFile()));
-        forms().login->show();
-        QVERIFY(QFile::exists(app->databaseFile()));
-        QCOMPARE(userRows(app->databaseFile()), 0);
+        QVERIFY(!QFile::exists(scope->databaseFile()));
+        login->show();
+        QVERIFY(QFile::exists(scope->databaseFile()));
+        QCOMPARE(userRows(scope->databaseFile()), 0);
     }
 
     void signInTrimsBothFieldsAndOpensTheSession() {
-        app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
-        forms().main->hide();  // ends that session: "session" is unchecked
-        QVERIFY(!store::Session::instance().isOpen());
-
-        app->signIn(QStringLiteral("  alice\t"), QStringLiteral(" pw "));
-        QVERIFY(forms().main->isVisible());
-        QVERIFY(!forms().login->isVisible());
-        QCOMPARE(forms().main->getUserName(), QStringLiteral("alice"));
-        QCOMPARE(forms().main->getCypKey(), QStringLiteral("552898cf06c5d8f0291ee66339449770"));
+        SignedInFixture::createAccount(QStringLiteral("alice"), QStringLiteral("pw"));
+        QSignalSpy signedIn(login.get(), &SignInWindow::signedIn);
+        signIn(QStringLiteral("  alice\t"), QStringLiteral(" pw "));
+        QCOMPARE(sessionsAskedFor(signedIn), QStringList{"alice 552898cf06c5d8f0291ee66339449770"});
+        QVERIFY(!login->isVisible());
         QCOMPARE(loginField("edtuser")->text(), QString());
         QCOMPARE(loginField("edtpwd")->text(), QString());
     }
 
     void failedSignInKeepsTheTrimmedTexts() {
-        app->signIn(QStringLiteral(" nobody "), QStringLiteral(" x "));
+        QSignalSpy signedIn(login.get(), &SignInWindow::signedIn);
+        signIn(QStringLiteral(" nobody "), QStringLiteral(" x "));
         QCOMPARE(shownTexts(), QStringList{wrongLogin});
         QCOMPARE(loginField("edtuser")->text(), QStringLiteral("nobody"));
         QCOMPARE(loginField("edtpwd")->text(), QStringLiteral("x"));
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(login->isVisible());
+        QCOMPARE(signedIn.size(), 0);
         QVERIFY(!store::Session::instance().isOpen());
     }
 
@@ -83,14 +117,12 @@ private slots:
     }
     void enterInEitherFieldSignsIn() {
         QFETCH(bool, inPasswordField);
-        app->createProfile(QStringLiteral("bob"), QString());
-        forms().main->hide();
-        SignInWindow* login = forms().login;
+        SignedInFixture::createAccount(QStringLiteral("bob"), QString());
+        QSignalSpy signedIn(login.get(), &SignInWindow::signedIn);
         login->show();
         loginField("edtuser")->setText(QStringLiteral("bob"));
         QTest::keyClick(loginField(inPasswordField ? "edtpwd" : "edtuser"), Qt::Key_Return);
-        QVERIFY(forms().main->isVisible());
-        QCOMPARE(forms().main->getUserName(), QStringLiteral("bob"));
+        QCOMPARE(sessionsAskedFor(signedIn), QStringList{session("bob", QString())});
     }
 
     void newProfileRefusesInOrder_data() {
@@ -111,85 +143,61 @@ private slots:
         QFETCH(QString, password1);
         QFETCH(QString, password2);
         QFETCH(QString, message);
-        app->createProfile(QStringLiteral("ab"), QStringLiteral("x"));
-        forms().main->hide();
-        NewProfileWindow* profile = forms().newProfile;
-        profile->show();
-        profileField("edtuser")->setText(user);
-        profileField("edtpwd1")->setText(password1);
-        profileField("edtpwd2")->setText(password2);
-        child<ui::FlatButton>(profile, "spadd")->click();
+        SignedInFixture::createAccount(QStringLiteral("ab"), QStringLiteral("x"));
+        QSignalSpy created(profile.get(), &NewProfileWindow::profileCreated);
+        createProfile(user, password1, password2);
         QCOMPARE(shownTexts(), QStringList{message});
         QVERIFY(profile->isVisible());
         QCOMPARE(profileField("edtuser")->text(), user);
-        QCOMPARE(userRows(app->databaseFile()), 1);
+        QCOMPARE(created.size(), 0);
+        QCOMPARE(userRows(scope->databaseFile()), 1);
     }
 
     void newProfileTrimsNameAndPasswordSoItCanSignInAgain() {
-        NewProfileWindow* profile = forms().newProfile;
-        profile->show();
-        profileField("edtuser")->setText(QStringLiteral(" carol "));
-        profileField("edtpwd1")->setText(QStringLiteral(" secret "));
-        profileField("edtpwd2")->setText(QStringLiteral(" secret "));
-        child<ui::FlatButton>(profile, "spadd")->click();
+        QSignalSpy created(profile.get(), &NewProfileWindow::profileCreated);
+        createProfile(QStringLiteral(" carol "), QStringLiteral(" secret "), QStringLiteral(" secret "));
         QCOMPARE(profileField("edtuser")->text(), QStringLiteral(" carol "));
-        QCOMPARE(forms().main->getUserName(), QStringLiteral("carol"));
-        forms().main->hide();
+        QCOMPARE(sessionsAskedFor(created), QStringList{session("carol", "secret")});
 
         // Typed again exactly as when the profile was made.
-        app->signIn(QStringLiteral("carol"), QStringLiteral(" secret "));
-        QCOMPARE(forms().main->getUserName(), QStringLiteral("carol"));
-        QCOMPARE(forms().main->getCypKey(), store::sessionKey(QStringLiteral("carol"), QStringLiteral("secret")));
+        QSignalSpy signedIn(login.get(), &SignInWindow::signedIn);
+        signIn(QStringLiteral("carol"), QStringLiteral(" secret "));
+        QCOMPARE(sessionsAskedFor(signedIn), QStringList{session("carol", "secret")});
     }
 
     void newProfileAcceptsAnEmptyPassword() {
-        app->createProfile(QStringLiteral("dave"), QString());
-        QVERIFY(forms().main->isVisible());
-        QVERIFY(!forms().newProfile->isVisible());
-        forms().main->hide();
-        app->signIn(QStringLiteral("dave"), QString());
-        QVERIFY(forms().main->isVisible());
+        QSignalSpy created(profile.get(), &NewProfileWindow::profileCreated);
+        createProfile(QStringLiteral("dave"), QString(), QString());
+        QCOMPARE(sessionsAskedFor(created), QStringList{session("dave", QString())});
+        QVERIFY(!profile->isVisible());
+        QSignalSpy signedIn(login.get(), &SignInWindow::signedIn);
+        signIn(QStringLiteral("dave"), QString());
+        QCOMPARE(sessionsAskedFor(signedIn), QStringList{session("dave", QString())});
     }
 
+    // Each window hides as it hands over; the sign-in window keeps what was
+    // typed for when it is shown again.
     void cancellingTheNewProfileReturnsToSignInAsItWas() {
-        SignInWindow* login = forms().login;
+        QSignalSpy newProfileRequested(login.get(), &SignInWindow::newProfileRequested);
+        QSignalSpy cancelled(profile.get(), &NewProfileWindow::cancelled);
         login->show();
         loginField("edtuser")->setText(QStringLiteral("typed"));
-        QTest::mouseClick(child<QLabel>(login, "createacc"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(login.get(), "createacc"), Qt::LeftButton);
+        QCOMPARE(newProfileRequested.size(), 1);
         QVERIFY(!login->isVisible());
-        QVERIFY(forms().newProfile->isVisible());
-        child<ui::FlatButton>(forms().newProfile, "spcancel")->click();
-        QVERIFY(login->isVisible());
-        QVERIFY(!forms().newProfile->isVisible());
+        profile->show();
+        child<ui::FlatButton>(profile.get(), "spcancel")->click();
+        QCOMPARE(cancelled.size(), 1);
+        QVERIFY(!profile->isVisible());
         QCOMPARE(loginField("edtuser")->text(), QStringLiteral("typed"));
     }
 
     void cancelOnSignInEndsTheProcess() {
-        forms().login->show();
-        forms().settings->show();
-        child<ui::FlatButton>(forms().login, "spcancel")->click();
+        HostWindow another;
+        another.show();
+        login->show();
+        child<ui::FlatButton>(login.get(), "spcancel")->click();
         QCOMPARE(ui::testing::endRequests(), 1);
-    }
-
-    void traySettingZeroUnchecksCloseToTray_data() {
-        QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<bool>("checked");
-        QTest::newRow("zero") << QByteArray("[system]\ntray=0\n") << false;
-        QTest::newRow("one") << QByteArray("[system]\ntray=1\n") << true;
-        QTest::newRow("other") << QByteArray("[system]\ntray=yes\n") << true;
-        QTest::newRow("no file") << QByteArray() << true;
-        QTest::newRow("garbled") << QByteArray("\x01\xff[sys\ntray\n==0\x00") << true;
-    }
-    void traySettingZeroUnchecksCloseToTray() {
-        QFETCH(QByteArray, ini);
-        QFETCH(bool, checked);
-        if (!ini.isEmpty()) {
-            QFile file(app->folder() + QStringLiteral("config.ini"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(ini);
-        }
-        forms().login->show();
-        QCOMPARE(child<QCheckBox>(forms().settings, QStringLiteral("ctray"))->isChecked(), checked);
     }
 };
 

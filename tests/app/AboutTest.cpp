@@ -1,7 +1,7 @@
 #include "app/AboutWindow.h"
 #include "app/RippleEffect.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/FlatButton.h"
@@ -105,7 +105,7 @@ private slots:
 
     void okFadesOutInFortyOneSteps() {
         AppFixture app;
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app.aboutWindow();
         about->show();
         auto* fade = child<QTimer>(about, QStringLiteral("blend"));
         QVERIFY(!fade->isActive());
@@ -129,7 +129,7 @@ private slots:
 
     void windowContents() {
         AppFixture app;
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app.aboutWindow();
         about->show();
         QCOMPARE(about->windowTitle(), QStringLiteral("About Tarnwick"));
         const QString text = child<QTextEdit>(about, QStringLiteral("memoabout"))->toPlainText();
@@ -155,7 +155,7 @@ private slots:
     // 71 pixels and blown up would look soft.
     void headerIsDrawnOnTheScreensOwnPixels() {
         AppFixture app;
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app.aboutWindow();
         about->show();
         const auto* header = child<QLabel>(about, QStringLiteral("img"));
         const qreal ratio = about->devicePixelRatioF();
@@ -179,7 +179,7 @@ private slots:
         QFETCH(int, pixelSize);
         const FontScope face(pixelSize);
         AppFixture app;
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app.aboutWindow();
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about));
 

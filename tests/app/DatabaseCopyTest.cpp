@@ -2,26 +2,28 @@
 #include "app/DatabaseCopy.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
-#include "credentials/CredentialPanel.h"
 #include "store/Database.h"
 #include "store/Digest.h"
+#include "store/FileIdentity.h"
 #include "store/StoreOps.h"
 #include "support/core/Files.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
-#include "support/gui/CredentialMenu.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -34,21 +36,6 @@ bool hasUser(const QString& path, const QString& user) {
 }
 
 enum class Countdown { NoWay, Yes };
-
-// Answers the countdown window the import opens; a check that fails leaves
-// it through "No way" so the test ends instead of waiting.
-void answerCountdown(Countdown answer, QString* caption = nullptr, QString* warning = nullptr) {
-    whenIdle([=] {
-        CountdownConfirmation* countdown = forms().deleteConfirm;
-        QVERIFY(countdown->isVisible());
-        // An import only asks: the signed-in account is not the countdown's to delete.
-        QVERIFY(!countdown->confirmingAccountDeletion());
-        if (caption) *caption = countdown->windowTitle();
-        if (warning) *warning = child<QLabel>(countdown, "Label1")->text();
-        if (answer == Countdown::Yes) confirmCountdown(countdown);
-        if (countdown->isVisible()) noWayButton(countdown)->click();
-    });
-}
 }  // namespace
 
 class DatabaseCopyTest : public QObject {
@@ -58,6 +45,21 @@ class DatabaseCopyTest : public QObject {
 
     QString otherPath(const QString& name) const { return elsewhere->filePath(name); }
 
+    // Answers the countdown window the import opens; a check that fails
+    // leaves it through "No way" so the test ends instead of waiting.
+    void answerCountdown(Countdown answer, QString* caption = nullptr, QString* warning = nullptr) {
+        whenIdle([=, this] {
+            CountdownConfirmation* countdown = app->countdown();
+            QVERIFY(countdown->isVisible());
+            // An import only asks: the signed-in account is not the countdown's to delete.
+            QVERIFY(!countdown->confirmingAccountDeletion());
+            if (caption) *caption = countdown->windowTitle();
+            if (warning) *warning = child<QLabel>(countdown, "Label1")->text();
+            if (answer == Countdown::Yes) confirmCountdown(countdown);
+            if (countdown->isVisible()) noWayButton(countdown)->click();
+        });
+    }
+
     // A database of this program holding only "bob", made by the program;
     // `fill` runs while bob is signed in.
     QString otherDatabase(const std::function<void()>& fill = {}) {
@@ -66,7 +68,7 @@ class DatabaseCopyTest : public QObject {
         QFile::remove(ours);
         app->createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
         if (fill) fill();
-        forms().main->hide();
+        app->mainWindow()->hide();
         const QString copy = otherPath(QStringLiteral("backup.db"));
         QFile::copy(ours, copy);
         QFile::remove(ours);
@@ -79,17 +81,16 @@ private slots:
         app = std::make_unique<AppFixture>();
         elsewhere = std::make_unique<QTemporaryDir>();
         app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
-        forms().main->hide();
+        app->mainWindow()->hide();
     }
     void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
         app.reset();
         elsewhere.reset();
     }
 
     void exportCancelledCopiesNothing() {
         ui::testing::queueChooserReply(std::nullopt);
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn2"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QVERIFY(QDir(elsewhere->path()).isEmpty());
     }
@@ -97,7 +98,7 @@ private slots:
     void exportReplacesAnExistingCopy() {
         writeFile(otherPath(QStringLiteral("kfd.db")), "older copy");
         ui::testing::queueChooserReply(elsewhere->path());
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn2"))->click();
         const QString target = QDir::toNativeSeparators(otherPath(QStringLiteral("kfd.db")));
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -109,10 +110,24 @@ private slots:
 
     void exportFailureSaysSo() {
         ui::testing::queueChooserReply(otherPath(QStringLiteral("no such folder")));
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn2"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn2"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title + "|" + shown[0].text, QStringLiteral("Error|Unknown error while exporting the database"));
+    }
+
+    // Into its own folder the copy would take the database's place.
+    void exportIntoTheDatabasesOwnFolderIsRefused() {
+        const QByteArray before = contents(app->databaseFile());
+        const auto identity = store::fileIdentity(app->databaseFile());
+        ui::testing::queueChooserReply(app->folder());
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn2"))->click();
+        const auto shown = ui::testing::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QVERIFY2(shown[0].text.contains(QStringLiteral("it is the open database")), qPrintable(shown[0].text));
+        QCOMPARE(contents(app->databaseFile()), before);
+        QCOMPARE(store::fileIdentity(app->databaseFile()), identity);
     }
 
     void importDeclinedLeavesTheDatabase_data() {
@@ -127,7 +142,7 @@ private slots:
         QString warning;
         answerCountdown(noWay ? Countdown::NoWay : Countdown::Yes, &caption, &warning);
         if (!noWay) ui::testing::queueChooserReply(std::nullopt);
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
         QCOMPARE(contents(app->databaseFile()), before);
         QCOMPARE(caption, QStringLiteral("Delete  account."));  // no session open
@@ -145,7 +160,7 @@ private slots:
         const QByteArray before = contents(app->databaseFile());
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(otherPath(QStringLiteral("offered.db")));
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Error"));
@@ -158,7 +173,7 @@ private slots:
         const QString source = otherDatabase();
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Success"));
@@ -186,18 +201,16 @@ private slots:
         }
         answerCountdown(Countdown::Yes);
         ui::testing::queueChooserReply(source);
-        child<QPushButton>(forms().settings, QStringLiteral("BitBtn1"))->click();
+        child<QPushButton>(app->settingsWindow(), QStringLiteral("BitBtn1"))->click();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // "Success"
 
         app->signIn(QStringLiteral("bob"), QStringLiteral("pw"));
-        MainWindow* main = forms().main;
-        main->setCurrentParentId(QStringLiteral("0"));
-        main->listKeyFile(QStringLiteral("0"));
-        main->showList();
-        QTreeWidget* list = main->credentialPanel()->lstpwd();
-        QCOMPARE(list->topLevelItemCount(), 1);
-        list->topLevelItem(0)->setSelected(true);
-        credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
+        app->openKeyFile(QStringLiteral("Mail"));
+        QAbstractItemView* list = app->credentialList();
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        app->action(QStringLiteral("Deleteselectedlines1"))->trigger();
         QCOMPARE(ui::testing::takeShown().size(), 1);  // the confirmation
 
         store::Connection connection(app->databaseFile());

@@ -4,11 +4,12 @@
 #include "app/SettingsWindow.h"
 #include "store/Session.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/BottomPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/MessageBox.h"
+#include "ui/InputPrompt.h"
 #include "ui/Process.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -50,6 +52,16 @@ bool centredOnTheScreen(const QWidget* window) {
 
 QSettings configFile() { return QSettings(app::settingsPath(), QSettings::IniFormat); }
 
+// A [window] section with the given position and size, and panes and
+// columns that fit.
+void savePlacement(const QString& position, const QString& size) {
+    QSettings file = configFile();
+    file.setValue(QStringLiteral("window/position"), position);
+    file.setValue(QStringLiteral("window/size"), size);
+    file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
+    file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
+}
+
 // What a person arranges and expects to find again.
 struct Arrangement {
     QRect geometry;
@@ -59,10 +71,8 @@ struct Arrangement {
 
 Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
-            child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
+            child<QTableView>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
-
-QCheckBox* closeToTrayBox() { return child<QCheckBox>(forms().settings, QStringLiteral("ctray")); }
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -70,8 +80,18 @@ class MainWindowTest : public QObject {
     std::unique_ptr<AppFixture> app;
     MainWindow* main = nullptr;
 
+    QCheckBox* closeToTrayBox() const { return child<QCheckBox>(app->settingsWindow(), QStringLiteral("ctray")); }
+
+    // A key file made through the tree menu and opened: the list shows.
+    void openAKeyFile() {
+        ui::testing::queuePromptReply(QStringLiteral("Mail"));
+        app->action(QStringLiteral("Addkeyfile1"))->trigger();
+        app->openKeyFile(QStringLiteral("Mail"));
+        QVERIFY(child<QWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+    }
+
     void signInKeepingSession(bool keep) {
-        child<QCheckBox>(forms().login, "session")->setChecked(keep);
+        child<QCheckBox>(app->signInWindow(), "session")->setChecked(keep);
         app->createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
         QVERIFY(main->isVisible());
     }
@@ -79,7 +99,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         app = std::make_unique<AppFixture>();
-        main = forms().main;
+        main = app->mainWindow();
         MainWindow::overrideTrayAvailability(true);
     }
     void cleanup() {
@@ -117,27 +137,27 @@ private slots:
         QCOMPARE(ui::testing::endRequests(), 0);
 
         clickTrayIcon(main);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         QVERIFY(!main->isVisible());
     }
 
     void closingToTrayKeepsAKeptSession() {
         signInKeepingSession(true);
-        main->showList();
+        openAKeyFile();
         main->close();
         QVERIFY(!main->isVisible());
         QVERIFY(store::Session::instance().isOpen());
 
         trayItem(main, "Restore1")->trigger();
         QVERIFY(main->isVisible());
-        QVERIFY(!child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
+        QVERIFY(!child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
     }
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
-        main->showList();
+        openAKeyFile();
         clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
-        QVERIFY(child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+        QVERIFY(child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
@@ -145,7 +165,7 @@ private slots:
         signInKeepingSession(true);
         main->close();
         QVERIFY(!main->isVisible());
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         QVERIFY(store::Session::instance().isOpen());
     }
 
@@ -189,13 +209,13 @@ private slots:
         ui::testing::queueAnswer(ui::Answer::Yes);
         trayItem(main, "Logoff1")->trigger();
         QVERIFY(!main->isVisible());
-        QVERIFY(!forms().login->isVisible());  // only the icon is left
+        QVERIFY(!app->signInWindow()->isVisible());  // only the icon is left
         QVERIFY(!store::Session::instance().isOpen());
         QCOMPARE(child<QTreeWidget>(main, QStringLiteral("treecat"))->topLevelItemCount(), 0);
         ui::testing::takeShown();
 
         clickTrayIcon(main);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
     }
 
     // Ctrl+L, wherever the focus is in the main window, logs off without the
@@ -224,7 +244,7 @@ private slots:
         QVERIFY(!store::Session::instance().isOpen());
         QVERIFY(!main->isVisible());
         QCOMPARE(child<QTreeWidget>(main, QStringLiteral("treecat"))->topLevelItemCount(), 0);
-        QCOMPARE(forms().login->isVisible(), !tray);
+        QCOMPARE(app->signInWindow()->isVisible(), !tray);
     }
 
     // Like the tray's Logoff, the key is withheld while a password change
@@ -251,7 +271,7 @@ private slots:
 
         main->setGeometry(40, 30, 700, 480);
         child<QSplitter>(main, QStringLiteral("Splitter1"))->setSizes({250, 438});
-        child<QTreeWidget>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
+        child<QTableView>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
         const Arrangement arranged = arrangementOf(main);
         QCOMPARE(arranged.treeWidth, 250);
 
@@ -271,9 +291,8 @@ private slots:
         QCOMPARE(file.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
         QVERIFY(!file.contains(QStringLiteral("system/tray")));
 
-        destroyForms();  // the next run
-        createForms();
-        main = forms().main;
+        app->restart();  // the next run
+        main = app->mainWindow();
         app->signIn(QStringLiteral("alice"), QStringLiteral("pw"));
         QVERIFY(main->isVisible());
         QCOMPARE(arrangementOf(main).geometry, arranged.geometry);
@@ -290,20 +309,44 @@ private slots:
         QTest::newRow("not numbers") << "forty thirty" << "700 480";
         QTest::newRow("one number") << "40" << "700 480";
         QTest::newRow("no size") << "40 30" << "0 0";
+        // Numbers beyond any screen's reach: no arithmetic may overflow on them.
+        QTest::newRow("beyond an int's reach") << "2147483000 2147483000" << "700 480";
+        QTest::newRow("size beyond any screen") << "40 30" << "40000 40000";
+        QTest::newRow("negative size") << "40 30" << "-700 480";
     }
     void unusablePlacementIsCentred() {
         QFETCH(QString, position);
         QFETCH(QString, size);
-        {
-            QSettings file = configFile();
-            file.setValue(QStringLiteral("window/position"), position);
-            file.setValue(QStringLiteral("window/size"), size);
-            file.setValue(QStringLiteral("window/panes"), QStringLiteral("250 300"));
-            file.setValue(QStringLiteral("window/columns"), QStringLiteral("200 110 120 129"));
-        }
+        savePlacement(position, size);
         signInKeepingSession(false);
         QVERIFY(centredOnTheScreen(main));
         QCOMPARE(main->size(), QSize(549, 371));
+    }
+
+    // A place left on a larger screen, or at a smaller scale, is shrunk and
+    // moved onto this screen's free area: the title bar and the bottom bar
+    // with its buttons can be reached.
+    void placementIsFittedIntoTheScreen_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("saved larger than the screen") << "0 0" << "2000 1300";
+        QTest::newRow("off the right and bottom edges") << "500 400" << "700 480";
+        QTest::newRow("title bar above the screen") << "20 -100" << "600 400";
+    }
+    void placementIsFittedIntoTheScreen() {
+        QFETCH(QString, position);
+        QFETCH(QString, size);
+        savePlacement(position, size);
+        signInKeepingSession(true);
+        const QRect screen = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                         .arg(screen.x()).arg(screen.y()).arg(screen.width()).arg(screen.height())));
+        const auto* bar = child<QWidget>(main, QStringLiteral("pbottom"));
+        QVERIFY(main->rect().contains(bar->geometry()));
+        for (const char* name : {"btnupdate", "spabout", "btnlogoff", "spset"})
+            QVERIFY2(bar->rect().contains(child<QWidget>(bar, QString::fromLatin1(name))->geometry()), name);
     }
 
     // However small the window is made, the bottom bar keeps all its buttons.

@@ -6,7 +6,6 @@
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
@@ -18,15 +17,14 @@
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
-#include "support/gui/CredentialMenu.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
-#include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QInputDialog>
@@ -35,16 +33,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
 namespace {
 
 const QString kAnn = QStringLiteral("ann");
 const QString kBob = QStringLiteral("bob");
-
-TreePanel* treePanel() { return forms().main->treePanel(); }
-CredentialPanel* listPanel() { return forms().main->credentialPanel(); }
 
 // A small tree and one credential in the key file "Inbox" (id 0).
 void fillAccount(const QString& user, const QString& tag) {
@@ -71,54 +68,56 @@ QStringList accountRows(const QString& databasePath, const QString& user) {
     return rows;
 }
 
-QTreeWidgetItem* node(const QString& label) {
-    const auto found = treePanel()->treecat()->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.front();
-}
-
-void select(QTreeWidgetItem* item) {
-    treePanel()->treecat()->clearSelection();
-    if (item) item->setSelected(true);
-}
-
-QStringList treeLabels() {
-    QStringList labels;
-    for (QTreeWidgetItemIterator it(treePanel()->treecat()); *it; ++it) labels << tree::label(*it);
-    labels.sort();
-    return labels;
-}
-
-void addRootKeyFile(const QString& name) {
-    select(nullptr);
-    ui::testing::queuePromptReply(name);
-    child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
-    treePanel()->waitForPass();
-}
-
-void openKeyFile(const QString& label) {
-    select(node(label));
-    child<QAction>(forms().main, QStringLiteral("Openselectedkey1"))->trigger();
-}
-
-void logOffFromTray() {
-    ui::testing::queueAnswer(ui::Answer::Yes);
-    child<QAction>(forms().main, QStringLiteral("Logoff1"))->trigger();
-}
-
 }  // namespace
 
 class SessionLifeCycleTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
 
+    QTreeWidgetItem* node(const QString& label) const {
+        const auto found = app->treeView()->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    void select(QTreeWidgetItem* item) const {
+        app->treeView()->clearSelection();
+        if (item) item->setSelected(true);
+    }
+
+    QStringList treeLabels() const {
+        QStringList labels;
+        for (QTreeWidgetItemIterator it(app->treeView()); *it; ++it) labels << tree::label(*it);
+        labels.sort();
+        return labels;
+    }
+
+    void addRootKeyFile(const QString& name) {
+        select(nullptr);
+        ui::testing::queuePromptReply(name);
+        app->action(QStringLiteral("Addkeyfile1"))->trigger();
+        app->mainWindow()->waitForWorkers();
+    }
+
+    void logOffFromTray() {
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        app->action(QStringLiteral("Logoff1"))->trigger();
+    }
+
+    // Selects the first row of the credential list.
+    void selectFirstCredential() const {
+        QAbstractItemView* list = app->credentialList();
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     // "bob" with a filled account, signed out; then "ann" signed in with hers.
     void twoAccounts() {
         app->createProfile(kBob, QStringLiteral("b"));
         fillAccount(kBob, kBob);
-        forms().main->endSession();
+        store::Session::instance().end();
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
-        treePanel()->loadTree();
+        app->signInAgain(kAnn, QStringLiteral("a"));
     }
 
 private slots:
@@ -127,7 +126,6 @@ private slots:
         app = std::make_unique<AppFixture>();
     }
     void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
         ui::testing::takeShown();
         app.reset();
     }
@@ -146,21 +144,21 @@ private slots:
         const QString foreign = store::encryptWithKey(QStringLiteral("Elsewhere"), QStringLiteral("another key"));
         QVERIFY_THROWS_EXCEPTION(store::ConversionError, store::decryptText(foreign));
         store::Connection(app->databaseFile()).execute(damage, {foreign});
-        forms().main->endSession();
+        store::Session::instance().end();
         const QStringList before = accountRows(app->databaseFile(), kAnn);
 
         app->signIn(kAnn, QStringLiteral("a"));
         const auto shown = ui::testing::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains(QStringLiteral("not loaded whole")), qPrintable(shown[0].text));
-        QVERIFY(forms().main->isVisible());
+        QVERIFY(app->mainWindow()->isVisible());
 
         addRootKeyFile(QStringLiteral("Fresh"));
         QVERIFY(node(QStringLiteral("Fresh")));
         select(node(QStringLiteral("Fresh")));
         ui::testing::queueAnswer(ui::Answer::Yes);
-        child<QAction>(forms().main, QStringLiteral("Deletekeyfile1"))->trigger();
-        treePanel()->waitForPass();
+        app->action(QStringLiteral("Deletekeyfile1"))->trigger();
+        app->mainWindow()->waitForWorkers();
         QCOMPARE(accountRows(app->databaseFile(), kAnn), before);
     }
 
@@ -174,14 +172,14 @@ private slots:
     void aSignInBesideTheMainWindowSwitchesAccounts() {
         QFETCH(bool, newProfile);
         twoAccounts();
-        forms().main->endSession();
-        child<QCheckBox>(forms().login, "session")->setChecked(true);
+        store::Session::instance().end();
+        child<QCheckBox>(app->signInWindow(), "session")->setChecked(true);
         app->signIn(kAnn, QStringLiteral("a"));
-        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
+        child<QToolButton>(app->mainWindow(), QStringLiteral("spset"))->click();
         ui::testing::queueAnswer(ui::Answer::No);  // keep the session while going to the sign-in window
-        child<QPushButton>(forms().account, "SpeedButton1")->click();
-        QVERIFY(forms().main->isVisible());
-        QVERIFY(forms().login->isVisible());
+        child<QPushButton>(app->accountWindow(), "SpeedButton1")->click();
+        QVERIFY(app->mainWindow()->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         const QStringList annBefore = accountRows(app->databaseFile(), kAnn);
         const QStringList bobBefore = accountRows(app->databaseFile(), kBob);
 
@@ -190,7 +188,7 @@ private slots:
             app->createProfile(other, QStringLiteral("c"));
         else
             app->signIn(other, QStringLiteral("b"));
-        QVERIFY(forms().main->isVisible());
+        QVERIFY(app->mainWindow()->isVisible());
         QCOMPARE(store::Session::instance().userName(), other);
         QCOMPARE(treeLabels(), newProfile ? QStringList{} : (QStringList{"bob Bank", "bob Inbox", "bob Mail", "bob Work"}));
 
@@ -213,20 +211,20 @@ private slots:
         PasswordChangePauses::set({0, 0, 0, 30, 30, 30});
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
-        AccountWindow* account = forms().account;
-        child<QToolButton>(forms().main, QStringLiteral("spset"))->click();
+        AccountWindow* account = app->accountWindow();
+        child<QToolButton>(app->mainWindow(), QStringLiteral("spset"))->click();
         child<QLineEdit>(account, "edtpwd")->setText(QStringLiteral("a"));
         child<QLineEdit>(account, "edtpwd1")->setText(QStringLiteral("z"));
         child<QLineEdit>(account, "edtpwd2")->setText(QStringLiteral("z"));
         child<ui::FlatButton>(account, "splog")->click();
         QVERIFY(PasswordChangeWorker::changing());
-        QVERIFY(!forms().changePwd->close());
-        QVERIFY(forms().changePwd->isVisible());
-        QVERIFY(!child<QAction>(forms().main, QStringLiteral("Logoff1"))->isVisible());
+        QVERIFY(!app->passwordChangeProgress()->close());
+        QVERIFY(app->passwordChangeProgress()->isVisible());
+        QVERIFY(!app->action(QStringLiteral("Logoff1"))->isVisible());
 
-        forms().main->endSession();
+        store::Session::instance().end();
         QVERIFY(!PasswordChangeWorker::changing());
-        QVERIFY(!forms().changePwd->isVisible());
+        QVERIFY(!app->passwordChangeProgress()->isVisible());
         ui::testing::takeShown();
         app->signIn(kAnn, QStringLiteral("z"));
         QCOMPARE(store::Session::instance().key(), store::sessionKey(kAnn, QStringLiteral("z")));
@@ -234,7 +232,7 @@ private slots:
 
         store::Session& session = store::Session::instance();
         const quint64 stale = session.generation();
-        forms().main->endSession();
+        store::Session::instance().end();
         app->signIn(kAnn, QStringLiteral("z"));
         QVERIFY(!session.replaceKey(stale, QStringLiteral("foreign")));
         QCOMPARE(session.key(), store::sessionKey(kAnn, QStringLiteral("z")));
@@ -244,24 +242,23 @@ private slots:
     void dialogsLetGoAtLogoff() {
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
-        treePanel()->loadTree();
-        openKeyFile(QStringLiteral("ann Inbox"));
-        QTreeWidget* list = listPanel()->lstpwd();
-        QCOMPARE(list->topLevelItemCount(), 1);
+        app->signInAgain(kAnn, QStringLiteral("a"));
+        app->openKeyFile(QStringLiteral("ann Inbox"));
+        QCOMPARE(app->credentialList()->model()->rowCount(), 1);
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
-        credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
-        CredentialDialog* add = forms().addPwd;
+        app->action(QStringLiteral("Addnewentry1"))->trigger();
+        CredentialDialog* add = app->credentialDialog();
         QVERIFY(add->isVisible());
         child<QLineEdit>(add, "edtuser")->setText(QStringLiteral("typed"));
-        list->topLevelItem(0)->setSelected(true);
-        credentialMenuItem(QStringLiteral("Showfulldescription1"))->trigger();
-        QVERIFY(forms().showDesc->isVisible());
+        selectFirstCredential();
+        app->action(QStringLiteral("Showfulldescription1"))->trigger();
+        QVERIFY(app->descriptionViewer()->isVisible());
 
         logOffFromTray();
         QVERIFY(!add->isVisible());
-        QVERIFY(!forms().showDesc->isVisible());
-        QVERIFY(child<QPlainTextEdit>(forms().showDesc, "desc")->toPlainText().isEmpty());
+        QVERIFY(!app->descriptionViewer()->isVisible());
+        QVERIFY(child<QPlainTextEdit>(app->descriptionViewer(), "desc")->toPlainText().isEmpty());
         child<QAbstractButton>(add, "splog")->click();
         QCOMPARE(store::test::databaseRows(app->databaseFile()), before);
     }
@@ -277,9 +274,9 @@ private slots:
         QFETCH(bool, description);
         app->createProfile(kAnn, QStringLiteral("a"));
         fillAccount(kAnn, kAnn);
-        treePanel()->loadTree();
-        openKeyFile(QStringLiteral("ann Inbox"));
-        listPanel()->lstpwd()->topLevelItem(0)->setSelected(true);
+        app->signInAgain(kAnn, QStringLiteral("a"));
+        app->openKeyFile(QStringLiteral("ann Inbox"));
+        selectFirstCredential();
         const QStringList before = store::test::databaseRows(app->databaseFile());
 
         ui::testing::setPromptAnswering(false);
@@ -288,11 +285,11 @@ private slots:
             logOffFromTray();
             loggedOff = true;
         }, 50);
-        credentialMenuItem(description ? QStringLiteral("Description2") : QStringLiteral("Username2"))->trigger();
+        app->action(description ? QStringLiteral("Description2") : QStringLiteral("Username2"))->trigger();
         ui::testing::setPromptAnswering(true);
         QVERIFY(loggedOff);
-        QVERIFY(!forms().desc->isVisible());
-        QCOMPARE(listPanel()->lstpwd()->topLevelItemCount(), 0);
+        QVERIFY(!app->descriptionEditor()->isVisible());
+        QCOMPARE(app->credentialList()->model()->rowCount(), 0);
         QCOMPARE(store::test::databaseRows(app->databaseFile()), before);
     }
 };

@@ -1,12 +1,14 @@
+#include "accounts/SignInWindow.h"
 #include "app/AutoStart.h"
 #include "app/InactivityLock.h"
 #include "app/Settings.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
+#include "app/VaultGuards.h"
 #include "store/DatabasePath.h"
 #include "support/core/FileModes.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
 #include "ui/ClipboardGuard.h"
@@ -53,13 +55,10 @@ class SettingsTest : public QObject {
 
 private slots:
     void init() { app = std::make_unique<AppFixture>(); }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { app.reset(); }
 
     void applyWritesTheAutostartEntryAndTraySetting() {
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         QVERIFY(!checkBox(settings, "startup")->isChecked());
         checkBox(settings, "startup")->setChecked(true);
@@ -83,7 +82,7 @@ private slots:
     void theSettingsFileIsForItsOwnerOnlyUnlessItExisted() {
         const store::test::UsualUmask umask;
         const QString ini = app->folder() + QStringLiteral("config.ini");
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         apply(settings);
         QCOMPARE(store::test::fileMode(ini), QStringLiteral("0600"));
@@ -98,7 +97,7 @@ private slots:
 #endif
 
     void applyUncheckedRemovesTheEntryEvenWhenMissing() {
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         apply(settings);  // never there: no error
         QVERIFY(!QFile::exists(autoStartEntry(*app)));
@@ -112,6 +111,28 @@ private slots:
         checkBox(settings, "startup")->setChecked(false);
         apply(settings);
         QVERIFY(!app::isAutoStart(app::autoStartName));
+    }
+
+    // The sign-in window reads the tray setting each time it shows.
+    void traySettingZeroUnchecksCloseToTray_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("zero") << QByteArray("[system]\ntray=0\n") << false;
+        QTest::newRow("one") << QByteArray("[system]\ntray=1\n") << true;
+        QTest::newRow("other") << QByteArray("[system]\ntray=yes\n") << true;
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("garbled") << QByteArray("\x01\xff[sys\ntray\n==0\x00") << true;
+    }
+    void traySettingZeroUnchecksCloseToTray() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, checked);
+        if (!ini.isEmpty()) {
+            QFile file(app->folder() + QStringLiteral("config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        app->signInWindow()->show();
+        QCOMPARE(child<QCheckBox>(app->settingsWindow(), QStringLiteral("ctray"))->isChecked(), checked);
     }
 
     // An installed copy keeps config.ini in the per-user configuration
@@ -128,13 +149,13 @@ private slots:
 
     void closingWithoutApplyKeepsTheCheckBoxInForce() {
         app->createProfile(QStringLiteral("erin"), QStringLiteral("pw"));
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         checkBox(settings, "ctray")->setChecked(false);
         settings->close();
         QVERIFY(!QFile::exists(app->folder() + QStringLiteral("config.ini")));
 
-        forms().main->close();  // not to the tray any more: the program ends
+        app->mainWindow()->close();  // not to the tray any more: the program ends
         QCOMPARE(ui::testing::endRequests(), 1);
     }
 
@@ -147,7 +168,7 @@ private slots:
             ini.setValue(QStringLiteral("guard/inactivity_minutes"), QStringLiteral("0"));
             ini.setValue(QStringLiteral("guard/backups_kept"), QStringLiteral("500"));
         }
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         auto* clipboard = settings->findChild<QSpinBox*>(QStringLiteral("clipboardSeconds"));
         auto* inactivity = settings->findChild<QSpinBox*>(QStringLiteral("inactivityMinutes"));
@@ -170,7 +191,8 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
         QCOMPARE(ini.value(QStringLiteral("system/tray")).toString(), QStringLiteral("1"));
         QCOMPARE(ui::ClipboardGuard::instance().delay(), std::chrono::milliseconds(2000));
-        QCOMPARE(forms().main->findChild<app::InactivityLock*>()->timeout(), std::chrono::milliseconds(15 * 60000));
+        const auto* guards = child<app::VaultGuards>(app->mainWindow(), QStringLiteral("vaultGuards"));
+        QCOMPARE(guards->inactivityLock()->timeout(), std::chrono::milliseconds(15 * 60000));
     }
 
     // The described controls keep their places; the window grows by the

@@ -1,23 +1,14 @@
-#include "accounts/AccountWindow.h"
-#include "accounts/PasswordChangeProgress.h"
-#include "accounts/CountdownConfirmation.h"
 #include "accounts/SignInWindow.h"
-#include "accounts/NewProfileWindow.h"
 #include "app/Startup.h"
-#include "app/AboutWindow.h"
-#include "app/UnreachableCategoriesWindow.h"
 #include "app/MainWindow.h"
 #include "app/SecondStart.h"
-#include "app/SettingsWindow.h"
-#include "credentials/CredentialDialog.h"
-#include "credentials/DescriptionEditor.h"
-#include "credentials/DescriptionViewer.h"
 #include "support/core/TestRegistry.h"
-#include "tree/FolderDialog.h"
+#include "support/core/FileLinks.h"
 #include "support/core/Files.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 
+#include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
@@ -47,19 +38,14 @@ private slots:
 
     void thirteenWindowsCreatedHiddenSignInFirst() {
         AppFixture app;
-        const Forms& f = forms();
-        const QList<QWidget*> windows{f.login, f.main, f.settings, f.categories, f.newProfile,
-                                      f.addPwd, f.addFolder,
-                                      f.desc, f.showDesc,
-                                      f.account, f.deleteConfirm,
-                                      f.about, f.changePwd};
-        for (QWidget* window : windows) {
-            QVERIFY(window);
-            QVERIFY(!window->isVisible());
-        }
-        QCOMPARE(f.login->windowTitle(), QStringLiteral("Login - Korvane Keyfold"));
-        QCOMPARE(f.main->windowTitle(), QStringLiteral("Korvane Keyfold 1.0 - By korvane.example"));
-        QCOMPARE(f.main->getCypKey(), QString());
+        // Each by its described name, once.
+        for (const char* name : {"TFrmLogin", "TFrmMain", "TFrmSet", "TFrmCat", "TFrmNewProfile", "TFrmAddPwd",
+                                 "TFrmAddFolder", "TFrmDesc", "TFrmShowDesc", "TFrmAccount", "TFrmDelete",
+                                 "TFrmAbout", "TFrmChangePwd"})
+            QVERIFY2(!app.window(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(app.signInWindow()->windowTitle(), QStringLiteral("Login - Korvane Keyfold"));
+        QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Korvane Keyfold 1.0 - By korvane.example"));
+        QCOMPARE(store::Session::instance().key(), QString());
     }
 
     void aSecondLockIsRefusedAndAStaleOneRecovered_data() {
@@ -71,7 +57,11 @@ private slots:
         QFETCH(bool, besideTheDatabase);
         QTemporaryDir databaseFolder;
         store::setDatabaseFolder(databaseFolder.path());
-        const auto acquire = besideTheDatabase ? app::acquireDatabaseLock : app::acquireSingleInstance;
+        const auto acquire = [besideTheDatabase]() -> std::shared_ptr<void> {
+            if (!besideTheDatabase) return app::acquireSingleInstance();
+            std::shared_ptr<store::DatabaseLock> lock = app::acquireDatabaseLock();
+            return lock->isLocked() ? lock : nullptr;
+        };
         auto first = acquire();
         QVERIFY(first);
         QVERIFY(!acquire());
@@ -81,19 +71,25 @@ private slots:
     }
 
     // A second copy in another desktop session (another runtime folder) on
-    // the same database is refused just the same.
+    // the same database is refused just the same, also when it reaches the
+    // database under another name.
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone_data() {
         QTest::addColumn<bool>("otherDesktopSession");
-        QTest::newRow("same desktop session") << false;
-        QTest::newRow("another desktop session") << true;
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("same desktop session") << false << QString();
+        QTest::newRow("another desktop session") << true << QString();
+        QTest::newRow("another folder, kfd.db a symbolic link to the first's") << true << QStringLiteral("symbolic");
+        QTest::newRow("another folder, kfd.db a hard link to the first's") << true << QStringLiteral("hard");
     }
     void aSecondInstanceSaysSoAndLeavesTheDatabaseAlone() {
         QFETCH(bool, otherDesktopSession);
+        QFETCH(QString, otherName);
         QTemporaryDir otherRuntime;
 #ifndef KEYFOLD_TEST_HOOKS
         QSKIP("the program's boxes are answered only with -DKEYFOLD_TEST_HOOKS=ON");
 #endif
         QTemporaryDir exeDir;
+        QTemporaryDir otherExeDir;
         const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
         const QString database = exeDir.filePath(QStringLiteral("kfd.db"));
         QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
@@ -105,13 +101,21 @@ private slots:
         first.setProcessEnvironment(env);
         first.start(exe, {});
         QVERIFY(first.waitForStarted());
-        QVERIFY(waitUntil([&] { return QFile::exists(database); }, 20000));  // its sign-in window is up
+        // Up once it has made the database and holds it.
+        QVERIFY(waitUntil([&] { return store::test::heldExclusively(database); }, 20000));
         const QByteArray before = contents(database);
 
+        QString secondExe = exe;
+        if (!otherName.isEmpty()) {
+            secondExe = otherExeDir.filePath(QStringLiteral("keyfold"));
+            QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), secondExe));
+            const QString link = otherExeDir.filePath(QStringLiteral("kfd.db"));
+            QVERIFY(otherName == "symbolic" ? QFile::link(database, link) : store::test::hardLink(database, link));
+        }
         QProcess second;
         if (otherDesktopSession) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
         second.setProcessEnvironment(env);
-        second.start(exe, {});
+        second.start(secondExe, {});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -138,20 +142,20 @@ private slots:
         AppFixture app;
         MainWindow::overrideTrayAvailability(true);
         const auto trayBack = qScopeGuard([] { MainWindow::overrideTrayAvailability(std::nullopt); });
-        QWidget* expected = forms().login;
+        MainWindow* main = app.mainWindow();
+        QWidget* expected = app.signInWindow();
         if (signedIn) {
-            child<QCheckBox>(forms().login, QStringLiteral("session"))->setChecked(true);
+            child<QCheckBox>(app.signInWindow(), QStringLiteral("session"))->setChecked(true);
             app.createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
-            forms().main->close();
-            expected = forms().main;
+            main->close();
+            expected = main;
         }
         ui::testing::takeShown();
-        QVERIFY(!forms().login->isVisible() && !forms().main->isVisible());
+        QVERIFY(!app.signInWindow()->isVisible() && !main->isVisible());
 
         const QString socket = app.folder() + QStringLiteral("keyfold.socket");
         app::SecondStartListener listener;
-        connect(&listener, &app::SecondStartListener::showRequested, forms().main,
-                [] { forms().main->restoreApplication(); });
+        connect(&listener, &app::SecondStartListener::showRequested, main, [main] { main->restoreApplication(); });
         QVERIFY(listener.listen(socket));
         QVERIFY(app::askRunningCopyToShow(socket));
         QVERIFY(waitUntil([expected] { return expected->isVisible(); }));
@@ -220,7 +224,7 @@ private slots:
         AppFixture app;
         store::setFatalDatabaseHandler(app::showFatalDatabaseError);
         store::setDatabaseFolder(app.folder() + QStringLiteral("missing/folder"));
-        forms().login->show();
+        app.signInWindow()->show();
         const auto shown = ui::testing::takeShown();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.first().title, QStringLiteral("Fatal Error"));
@@ -239,7 +243,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().title, QStringLiteral("Korvane Software - Keyfold"));
         QCOMPARE(shown.first().icon, ui::Icon::Error);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app.signInWindow()->isVisible());
         QCOMPARE(QFileInfo(app.databaseFile()).size(), 0);
     }
 

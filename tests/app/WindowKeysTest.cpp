@@ -5,7 +5,7 @@
 #include "app/SettingsWindow.h"
 #include "store/Backups.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "ui/WebBrowser.h"
 
@@ -53,10 +53,7 @@ class WindowKeysTest : public QObject {
 
 private slots:
     void init() { app = std::make_unique<AppFixture>(); }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { app.reset(); }
 
     // Enter applies wherever the focus is but on another button; Escape
     // leaves as the close box does, writing nothing.
@@ -74,7 +71,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(bool, applied);
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         press(settings, focus, Qt::Key(key));
         QVERIFY(!settings->isVisible());
@@ -82,7 +79,7 @@ private slots:
     }
 
     void settingsFirstFocusAndTab() {
-        SettingsWindow* settings = forms().settings;
+        SettingsWindow* settings = app->settingsWindow();
         settings->show();
         QCOMPARE(settings->focusWidget(), child<QWidget>(settings, QStringLiteral("startup")));
         const QStringList reached = tabUntil(settings, QStringLiteral("Button1"));
@@ -101,7 +98,7 @@ private slots:
     void aboutKeys() {
         QFETCH(int, key);
         QFETCH(bool, fading);
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app->aboutWindow();
         about->show();
         press(about, QString(), Qt::Key(key));
         QCOMPARE(child<QTimer>(about, QStringLiteral("blend"))->isActive(), fading);
@@ -111,7 +108,7 @@ private slots:
 
     // Every link can be reached with Tab and opened with Enter.
     void aboutLinksAreReachable() {
-        AboutWindow* about = forms().about;
+        AboutWindow* about = app->aboutWindow();
         about->show();
         const QStringList links{"lsite", "imgyoutube", "Image1", "Image2", "Image3", "Image4"};
         const QStringList reached = tabUntil(about, QStringLiteral("SpeedButton2"));
@@ -143,7 +140,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the older one
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         });
-        QCOMPARE(chooser.choose(twoBackups()).value_or(QString()), chosen);
+        const std::optional<store::Backup> picked = chooser.choose(twoBackups());
+        QCOMPARE(picked ? picked->path : QString(), chosen);
         QCOMPARE(firstFocus, QStringLiteral("backupList"));
     }
 
@@ -159,7 +157,7 @@ private slots:
     }
 
     void categoriesManagerClosesOnEscape() {
-        UnreachableCategoriesWindow* categories = forms().categories;
+        UnreachableCategoriesWindow* categories = app->categoriesWindow();
         categories->show();
         press(categories, QString(), Qt::Key_Escape);
         QVERIFY(!categories->isVisible());

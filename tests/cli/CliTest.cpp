@@ -213,10 +213,11 @@ private slots:
     }
 
     void searchesTheAccountOnly() {
-        // The key-file name matches in any letter case: every credential of both.
+        // The address matches in any letter case; the key-file name is not
+        // searched, as in the window: the two "bob" rows of Google stay out.
         QCOMPARE(cli({"search", "gOOGLE"}).lines(),
-                 (QStringList{"Mail/Work/Google/alice@work\thttps://mail.google.com", "Mail/Work/Google/bob\t",
-                              "Mail/Work/Google/bob\t", "Mail/Home/Google/alice@home\thttps://google.com"}));
+                 (QStringList{"Mail/Work/Google/alice@work\thttps://mail.google.com",
+                              "Mail/Home/Google/alice@home\thttps://google.com"}));
         QCOMPARE(cli({"search", "needle"}).lines(), QStringList{"Mail/Work/Google/bob\t"});
         QCOMPARE(cli({"search", "BANK.EXAMPLE"}).lines(), QStringList{"Bank/acct|7\thttps://bank.example"});
         QCOMPARE(cli({"search", "ÜNÏ"}).lines(), QStringList{"Bank/acct|7\thttps://bank.example"});

@@ -132,6 +132,30 @@ private slots:
         QCOMPARE(tree.below(8), (std::vector<int>{9, 10}));
         QCOMPARE(tree.keyFiles(), (std::vector<int>{3, 4, 6, 12, 13, 7, 10, 11}));
     }
+
+    // A chain of folders as deep as a hostile store may hold, with the key
+    // file at its bottom: listed, found by its path and named back.
+    void walksAChainAHundredThousandDeep() {
+        const int depth = 100000;
+        std::vector<core::PlannedNode> nodes;
+        QStringList names;
+        for (int i = 0; i < depth; ++i) {
+            nodes.push_back(folder("f", i - 1));
+            names << QStringLiteral("f");
+        }
+        nodes.push_back(keyFile("k", depth - 1));
+        names << QStringLiteral("k");
+        const VaultTree tree(std::move(nodes));
+
+        const std::vector<int> all = tree.below();
+        QCOMPARE(all.size(), std::size_t(depth) + 1);
+        QCOMPARE(all.back(), depth);
+        QCOMPARE(tree.keyFiles(), std::vector<int>{depth});
+        QCOMPARE(tree.below(depth - 2), (std::vector<int>{depth - 1, depth}));
+        const QString path = names.join(u'/');
+        QCOMPARE(tree.pathOf(depth), path);
+        QCOMPARE(tree.resolve(path, Wanted::KeyFile), depth);
+    }
 };
 
 KEYFOLD_TEST_GUILESS_MAIN(VaultTreeTest)

@@ -3,11 +3,16 @@
 
 #include "CliRunner.h"
 
-#include "credentials/CredentialFixture.h"
+#include "store/StoreOps.h"
+#include "support/app/AppFixture.h"
 #include "support/core/Files.h"
 #include "support/core/TestRegistry.h"
+#include "ui/FileDialogs.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -47,23 +52,30 @@ private slots:
     void sameBytesAsTheWindow() {
         QFETCH(QList<Row>, rows);
         QFETCH(bool, hidePasswords);
-        CredentialFixture f;
-        for (const Row& row : rows) f.storeEntry(row.user, row.password, row.url, row.description, row.fav);
-        f.open(f.keyId);
-        QCOMPARE(f.rowCount(), int(rows.size()));
-        if (hidePasswords) f.action("ViewablePassword1")->trigger();
+        const QString user = QStringLiteral("alice");
+        AppFixture app;
+        app.createProfile(user, QStringLiteral("pw"));
+        store::insertKey(user, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
+        for (const Row& row : rows) {
+            const QString id = store::addEntry(user, QStringLiteral("0"), {row.user, row.password, row.url, row.description});
+            if (row.fav != QLatin1String("0")) store::setEntryFavourite(user, id, row.fav);
+        }
+        app.signInAgain(user, QStringLiteral("pw"));
+        app.openKeyFile(QStringLiteral("Mail"));
+        QCOMPARE(app.credentialList()->model()->rowCount(), int(rows.size()));
+        if (hidePasswords) app.action(QStringLiteral("ViewablePassword1"))->trigger();
 
-        const QString windowFile = f.app.folder() + QStringLiteral("window.kfd");
-        const QString toolFile = f.app.folder() + QStringLiteral("tool.kfd");
-        f.panel->exportListedRows(windowFile);
+        const QString windowFile = app.folder() + QStringLiteral("window.kfd");
+        const QString toolFile = app.folder() + QStringLiteral("tool.kfd");
+        ui::testing::queueChooserReply(windowFile);
+        app.action(QStringLiteral("Exporttofilekfd1"))->trigger();
         const cli::test::CliResult result = cli::test::runCli(
-            {"--database", f.app.databaseFile(), "-u", f.user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
+            {"--database", app.databaseFile(), "-u", user, "--password-stdin", "export", "Mail", toolFile}, "pw\n");
         QCOMPARE(result.exitCode, 0);
 
         const QByteArray window = contents(windowFile);
         QVERIFY(window.startsWith("----- BEGIN KORVANE KEYFOLD FILE -----\r\n"));
         QCOMPARE(contents(toolFile), window);
-        QVERIFY(AppFixture::answersUsedUp());
     }
 };
 

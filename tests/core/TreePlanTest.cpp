@@ -118,6 +118,9 @@ private slots:
             << std::vector{StoredFolder{"x", "-1", "0", "0", "bad"}, folder(0, -1, 0, "good"),
                            StoredFolder{"1", "0", "1", "blue", "bad colour"}}
             << std::vector{StoredKey{"1", "?", "bad"}} << QStringList{"0 good 0"};
+        QTest::newRow("a folder with the key file's picture is no parent")
+            << std::vector{folder(0, -1, 0, "odd", 14), folder(1, 0, 1, "child")} << std::vector{key(0, 0, "k")}
+            << QStringList{"0 odd 14", "0 k 14"};
     }
     void placesRowsAsTheWalkDoes() {
         QFETCH(std::vector<StoredFolder>, folders);
@@ -135,22 +138,50 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("..........10 f 0"));
     }
 
+    // A chain as deep as a hostile store may hold: every folder under the
+    // one before it, and the key file at the bottom.
+    void chainOfAHundredThousand() {
+        const int depth = 100000;
+        std::vector<StoredFolder> folders;
+        folders.reserve(depth);
+        for (int i = 0; i < depth; ++i) folders.push_back(folder(i, i - 1, i, "f"));
+        const auto plan = core::planTree(folders, {key(0, depth - 1, "k")});
+        QCOMPARE(plan.size(), std::size_t(depth) + 1);
+        for (int i = 0; i <= depth; ++i) QCOMPARE(plan[std::size_t(i)].parent, i - 1);
+        QVERIFY(plan.back().isKey);
+    }
+
     // Duplicate folder ids never come from the program, but the first one a
     // top-down walk meets must still win, wherever it was added.
+    void matchesTheWalkOnRandomRows_data() {
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<int>("ids");
+        QTest::addColumn<bool>("chained");
+        QTest::newRow("shallow, random parents") << 30 << 12 << false;
+        // Each row under one of the few rows before it: deep trees whose
+        // repeated ids meet far below their common ancestor.
+        QTest::newRow("deep, parents just above") << 300 << 60 << true;
+    }
     void matchesTheWalkOnRandomRows() {
+        QFETCH(int, maxRows);
+        QFETCH(int, ids);
+        QFETCH(bool, chained);
         QRandomGenerator random(20240611);
         for (int round = 0; round < 300; ++round) {
             std::vector<StoredFolder> folders;
-            const int count = int(random.bounded(1, 30));
-            for (int i = 0; i < count; ++i)
-                folders.push_back(folder(int(random.bounded(12)), int(random.bounded(-1, 12)),
-                                         int(random.bounded(0, 5)), QByteArray::number(i).constData(),
+            const int count = int(random.bounded(1, maxRows));
+            for (int i = 0; i < count; ++i) {
+                const int parent = chained && i > 0 ? folders[std::size_t(i - 1 - int(random.bounded(std::min(i, 3))))].id.toInt()
+                                                    : int(random.bounded(-1, ids));
+                const int depth = chained ? i : int(random.bounded(0, 5));
+                folders.push_back(folder(int(random.bounded(ids)), parent, depth, QByteArray::number(i).constData(),
                                          int(random.bounded(10))));
+            }
             std::stable_sort(folders.begin(), folders.end(),
                              [](const auto& a, const auto& b) { return a.depth.toInt() < b.depth.toInt(); });
             std::vector<StoredKey> keys;
             for (int i = int(random.bounded(8)); i > 0; --i)
-                keys.push_back(key(int(random.bounded(5)), int(random.bounded(-1, 12)), "k"));
+                keys.push_back(key(int(random.bounded(ids)), int(random.bounded(-1, ids)), "k"));
             QCOMPARE(planPlacement(folders, keys), referencePlacement(folders, keys));
         }
     }

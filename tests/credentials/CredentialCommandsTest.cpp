@@ -27,8 +27,8 @@ class CredentialCommandsTest : public QObject {
 
     // Drives the modal description window once it is up.
     void answerDescriptionWindow(const QString& text, bool apply) {
-        whenIdle([text, apply] {
-            DescriptionEditor* window = forms().desc;
+        whenIdle([this, text, apply] {
+            DescriptionEditor* window = f->app.descriptionEditor();
             if (!window->isVisible()) {
                 QTest::qFail("the description window is not shown", __FILE__, __LINE__);
                 window->hide();
@@ -68,6 +68,7 @@ private slots:
             {"Editselectedline1", "Edit selected line", ui::img::RenameField, {}},
             {"Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross, QKeySequence(Qt::Key_Delete)},
             {"N12", "", -1, {}},
+            {"Importfromanotherpasswordmanager1", "Import from another password manager…", ui::img::Import, {}},
             {"Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import, {}},
             {"Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export, {}},
             {"N15", "", -1, {}},
@@ -95,7 +96,7 @@ private slots:
                 QAction* a = actions[i];
                 QCOMPARE(a->objectName(), QString::fromLatin1(e.name));
                 QCOMPARE(a->isSeparator(), e.picture == -1 && !*e.caption);
-                QCOMPARE(a->text(), QString::fromLatin1(e.caption));
+                QCOMPARE(a->text(), QString::fromUtf8(e.caption));
                 QCOMPARE(a->shortcut(), e.keys);
                 if (e.picture >= 0)
                     QCOMPARE(a->icon().pixmap(16).toImage(), ui::img16Icon(e.picture).pixmap(16).toImage());
@@ -114,7 +115,8 @@ private slots:
         listThree();
         const QStringList selectionItems{"Copy1",      "Showfulldescription1", "Editselectedline1", "Deleteselectedlines1",
                                          "Editentry1", "Openaddress1"};
-        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromfilekfd1", "Exporttofilekfd1"};
+        const QStringList alwaysItems{"Addnewentry1", "ViewablePassword1", "Importfromanotherpasswordmanager1",
+                                      "Importfromfilekfd1", "Exporttofilekfd1"};
 
         f->openMenu();
         for (const QString& name : selectionItems) QVERIFY2(!f->action(qPrintable(name))->isVisible(), qPrintable(name));
@@ -139,20 +141,20 @@ private slots:
 
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier);
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 31);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 31);
         for (const auto& entry : f->stored()) QCOMPARE(entry.fav, QStringLiteral("1"));
 
         f->action("Unflagfavorite1")->trigger();
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 30);
         f->open(f->keyId);
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 30);
 
         f->select({1});
         f->openMenu();
         QVERIFY(!f->action("Unflagfavorite1")->isVisible());
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);  // hidden: still acts
-        QCOMPARE(rowImage(f->row(1)), 30);
+        QCOMPARE(f->star(1), 30);
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(f->stored()[1].fav, QStringLiteral("1"));
         QCOMPARE(f->stored()[0].fav, QStringLiteral("0"));
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(ui::testing::takePromptCaptions().value(0), caption);
         const store::Credential entry = f->stored()[1];
         QCOMPARE((QStringList{entry.user, entry.password, entry.url, entry.description}), storedAfter);
-        const RowFields row = rowFields(f->row(1));
+        const store::EntryFields& row = f->row(1).fields;
         QCOMPARE((QStringList{row.user, row.password, row.url, row.description}), storedAfter);
     }
 
@@ -225,7 +227,7 @@ private slots:
         ui::testing::queuePromptReply(std::nullopt);
         f->action("Username2")->trigger();
         ui::testing::takePromptCaptions();
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral("b"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral("b"));
         QCOMPARE(f->stored()[1].user, QStringLiteral("b"));
     }
 
@@ -235,9 +237,9 @@ private slots:
         ui::testing::queuePromptReply(QStringLiteral("np"));
         f->action("Password2")->trigger();
         ui::testing::takePromptCaptions();
-        QCOMPARE(f->row(1)->text(PasswordColumn), QStringLiteral("******"));
-        QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("*******"));
-        QCOMPARE(rowPassword(f->row(1)), QStringLiteral("np"));
+        QCOMPARE(f->shown(1, PasswordColumn), QStringLiteral("******"));
+        QCOMPARE(f->shown(0, PasswordColumn), QStringLiteral("*******"));
+        QCOMPARE(f->row(1).fields.password, QStringLiteral("np"));
     }
 
     void descriptionEditKeepsLineBreaks() {
@@ -245,8 +247,8 @@ private slots:
         f->select({0});
         answerDescriptionWindow(QStringLiteral("new 1\nnew 2"), true);
         f->action("Description2")->trigger();
-        QVERIFY(!forms().desc->isVisible());
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("new 1\r\nnew 2"));
+        QVERIFY(!f->app.descriptionEditor()->isVisible());
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("new 1\r\nnew 2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("new 1\r\nnew 2"));
 
         answerDescriptionWindow(QString(), true);  // a description may be emptied
@@ -258,15 +260,15 @@ private slots:
         listThree();
         f->select({0});
         QString shown;
-        whenIdle([&shown] {
-            shown = child<QPlainTextEdit>(forms().desc, "desc")->toPlainText();
-            child<QAbstractButton>(forms().desc, "SpeedButton1")->click();
+        whenIdle([this, &shown] {
+            shown = child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText();
+            child<QAbstractButton>(f->app.descriptionEditor(), "SpeedButton1")->click();
         });
         f->action("Description2")->trigger();
         QCOMPARE(shown, QStringLiteral("da1\nda2"));
         // The text does not stay behind in the hidden window.
-        QVERIFY(child<QPlainTextEdit>(forms().desc, "desc")->toPlainText().isEmpty());
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("da1\r\nda2"));
+        QVERIFY(child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText().isEmpty());
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("da1\r\nda2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("da1\r\nda2"));
     }
 
@@ -274,7 +276,7 @@ private slots:
         listThree();
         f->select({0});
         f->action("Showfulldescription1")->trigger();
-        DescriptionViewer* window = forms().showDesc;
+        DescriptionViewer* window = f->app.descriptionViewer();
         QVERIFY(window->isVisible());
         QVERIFY(child<QPlainTextEdit>(window, "desc")->isReadOnly());
         QCOMPARE(child<QPlainTextEdit>(window, "desc")->toPlainText(), QStringLiteral("da1\nda2"));
@@ -308,7 +310,7 @@ private slots:
         QTest::keyClick(f->list, Qt::Key_Delete);
         QCOMPARE(ui::testing::takeShown().size(), 2);
         QCOMPARE(f->rowCount(), 1);
-        QCOMPARE(rowUser(f->row(0)), QStringLiteral("b"));
+        QCOMPARE(f->row(0).fields.user, QStringLiteral("b"));
         const auto stored = f->stored();
         QCOMPARE(stored.size(), size_t(1));
         QCOMPARE(stored[0].user, QStringLiteral("b"));

@@ -6,6 +6,7 @@
 #include "support/core/TestRegistry.h"
 
 #include <QTextCursor>
+#include <QTreeWidget>
 
 using namespace credentials;
 
@@ -55,12 +56,12 @@ class CredentialKeysTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        dialog = forms().addPwd;
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
     }
     void cleanup() {
         dialog->cancel();
-        forms().showDesc->hide();
+        f->app.descriptionViewer()->hide();
         QVERIFY(AppFixture::answersUsedUp());
         f.reset();
     }
@@ -84,6 +85,26 @@ private slots:
         // the caret goes where the window's focus child is once it is.
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("desc"));
+    }
+
+    // Ctrl+N adds an entry to the open key file wherever the focus is in the
+    // window; with the safe in the list's place it does nothing.
+    void ctrlNAddsAnEntryToTheOpenKeyFile() {
+        QVERIFY(f->focusList());
+        auto* tree = child<QTreeWidget>(f->main, QStringLiteral("treecat"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
+        controls.user()->setText(QStringLiteral("bob"));
+        controls.password()->setText(QStringLiteral("pw"));
+        controls.button("splog")->click();
+        QCOMPARE(int(f->stored().size()), 1);
+        QCOMPARE(f->users(), QStringList{QStringLiteral("bob")});
+
+        f->main->showSafe();
+        QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!dialog->isVisible());
     }
 
     void credentialDialogKeys_data() {
@@ -156,7 +177,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, stored);
         listOne();
-        DescriptionEditor* window = forms().desc;
+        DescriptionEditor* window = f->app.descriptionEditor();
         QString firstFocus;
         bool pressed = false;
         whenIdle([&] {
@@ -178,12 +199,12 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(firstFocus, QStringLiteral("desc"));
         QCOMPARE(f->stored().at(0).description, stored);
-        QCOMPARE(rowDescription(f->row(0)), stored);
+        QCOMPARE(f->row(0).fields.description, stored);
     }
 
     void descriptionEditorTabOrder() {
         listOne();
-        DescriptionEditor* window = forms().desc;
+        DescriptionEditor* window = f->app.descriptionEditor();
         QStringList reached;
         whenIdle([&] {
             if (QTest::qWaitForWindowActive(window)) reached = tabCycle(child<QWidget>(window, "desc"));
@@ -203,7 +224,7 @@ private slots:
         QFETCH(int, key);
         listOne();
         f->action("Showfulldescription1")->trigger();
-        DescriptionViewer* window = forms().showDesc;
+        DescriptionViewer* window = f->app.descriptionViewer();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(focusedName(), QStringLiteral("desc"));
         QCOMPARE(tabCycle(child<QWidget>(window, "desc")), QStringList{"spok"});

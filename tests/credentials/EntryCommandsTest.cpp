@@ -35,7 +35,7 @@ private slots:
         f->select({1});
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_E, Qt::ControlModifier);
-        CredentialDialog* dialog = forms().addPwd;
+        CredentialDialog* dialog = f->app.credentialDialog();
         const CredentialDialogControls controls{dialog};
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Credentials"));
@@ -66,10 +66,10 @@ private slots:
             QCOMPARE(after.at(i).url, before.at(i).url);
             QCOMPARE(after.at(i).description, before.at(i).description);
         }
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral(" b2 "));
-        QCOMPARE(rowPassword(f->row(1)), QStringLiteral("pb2"));
-        QCOMPARE(f->row(1)->text(PasswordColumn), hiddenMask);
-        QCOMPARE(rowDescription(f->row(1)), QStringLiteral("new\r\nlines"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral(" b2 "));
+        QCOMPARE(f->row(1).fields.password, QStringLiteral("pb2"));
+        QCOMPARE(f->shown(1, PasswordColumn), hiddenMask);
+        QCOMPARE(f->row(1).fields.description, QStringLiteral("new\r\nlines"));
 
         f->action("Addnewentry1")->trigger();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
@@ -83,7 +83,7 @@ private slots:
         f->open(f->keyId);
         f->select({0});
         f->action("Editentry1")->trigger();
-        CredentialDialog* dialog = forms().addPwd;
+        CredentialDialog* dialog = f->app.credentialDialog();
         const CredentialDialogControls controls{dialog};
         controls.password()->setText(QStringLiteral("  "));
         controls.button("splog")->click();

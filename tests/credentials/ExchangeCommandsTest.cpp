@@ -3,12 +3,14 @@
 #include "store/Database.h"
 #include "store/ExchangeFile.h"
 #include "store/Schema.h"
+#include "support/core/FileLinks.h"
 #include "support/core/Files.h"
 #include "support/core/TestRegistry.h"
 #include "ui/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace credentials;
 
@@ -74,12 +76,12 @@ private slots:
         QCOMPARE((QStringList{stored[0].id, stored[1].id, stored[2].id}), (QStringList{"3", "4", "5"}));
         for (const auto& entry : stored) QCOMPARE(entry.fav, QStringLiteral("0"));
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(rowImage(f->row(i)), 30);
-            QCOMPARE(f->row(i)->text(PasswordColumn), QStringLiteral("*******"));
-            QCOMPARE(rowDataId(f->row(i)), stored[size_t(i)].id);
-            QCOMPARE(rowPassword(f->row(i)), stored[size_t(i)].password);
+            QCOMPARE(f->star(i), 30);
+            QCOMPARE(f->shown(i, PasswordColumn), QStringLiteral("*******"));
+            QCOMPARE(f->row(i).dataId, stored[size_t(i)].id);
+            QCOMPARE(f->row(i).fields.password, stored[size_t(i)].password);
         }
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("l1\r\nl2"));
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("l1\r\nl2"));
     }
 
     void exportNameGetsTheExtension_data() {
@@ -121,6 +123,29 @@ private slots:
         QCOMPARE(records.size(), size_t(3));
         QCOMPARE(records[0].password, QStringLiteral("pa"));
         QCOMPARE(records[2].password, QStringLiteral("pc"));
+    }
+
+    // The save dialog's choice goes through the same refusal as every
+    // export: the vault under another name, or what is not a regular file,
+    // is left as it was and the person is told why.
+    void exportOntoTheVaultOrANonFileIsRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a symbolic link to the database") << "link";
+        QTest::newRow("a pipe") << "pipe";
+    }
+    void exportOntoTheVaultOrANonFileIsRefused() {
+        QFETCH(QString, target);
+        listThree();
+        const QString chosen = path(target + QStringLiteral(".kfd"));
+        QVERIFY(target == "link" ? QFile::link(f->app.databaseFile(), chosen) : store::test::makeFifo(chosen));
+        const QByteArray vault = contents(f->app.databaseFile());
+        exportTo(chosen);
+        const QStringList shown = shownTitlesAndTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot export")), qPrintable(shown[0]));
+        QCOMPARE(contents(f->app.databaseFile()), vault);
+        QCOMPARE(QFileInfo(chosen).isSymLink(), target == "link");
+        QCOMPARE(QFileInfo(chosen).isFile(), target == "link");
     }
 
     void exportTakesTheRowsAsTheyNowAre() {

@@ -2,10 +2,10 @@
 
 #include "app/Settings.h"
 #include "core/PasswordGenerator.h"
-#include "credentials/PasswordStrength.h"
-#include "credentials/StrengthBar.h"
+#include "core/PasswordStrength.h"
 #include "credentials/CredentialDialog.h"
 #include "support/core/TestRegistry.h"
+#include "ui/StrengthBar.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,8 +13,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
-
-using namespace credentials;
 
 // The generator's remembered choices, its look-alike option and the
 // strength line of the credential dialog.
@@ -24,15 +22,14 @@ class GeneratorTest : public QObject {
     CredentialDialog* dialog = nullptr;
     CredentialDialogControls controls;
 
-    PasswordStrength measured() const { return child<StrengthBar>(dialog, "strengthBar")->strength(); }
+    int barScore() const { return child<ui::StrengthBar>(dialog, "strengthBar")->score(); }
     QString strengthLine() const { return child<QLabel>(dialog, "lblstrength")->text(); }
 
     // The next run: every window made anew from what config.ini holds.
     void restart() {
         dialog->cancel();
-        destroyForms();
-        createForms();
-        dialog = forms().addPwd;
+        f->app.restart();
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
     }
 
@@ -43,7 +40,7 @@ class GeneratorTest : public QObject {
 private slots:
     void init() {
         f = std::make_unique<CredentialFixture>();
-        dialog = forms().addPwd;
+        dialog = f->app.credentialDialog();
         controls.dialog = dialog;
         f->action("Addnewentry1")->trigger();
     }
@@ -151,18 +148,20 @@ private slots:
         chooseEveryClass();
         controls.length()->setValue(10);
         controls.generate();
-        // 10 x log2(77)
-        QVERIFY(qAbs(measured().bits - 62.67) < 0.01);
-        QCOMPARE(strengthLine(), QStringLiteral("Strength : 63 bits, strong"));
-        QCOMPARE(measured().level, PasswordStrength::Level::Strong);
+        // Exactly 10 x log2(77) = 62.7 bits.
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 63 bits, very strong"));
+        QCOMPARE(barScore(), 4);
 
-        controls.password()->setText(QStringLiteral("password"));  // 8 x log2(26), lower case only
-        QVERIFY(qAbs(measured().bits - 37.60) < 0.01);
-        QCOMPARE(strengthLine(), QStringLiteral("Strength : 38 bits, weak"));
+        // zxcvbn knows the word: counting classes made it 38 bits.
+        controls.password()->setText(QStringLiteral("password"));
+        const core::PasswordStrength typed = core::estimatedStrength(QStringLiteral("password"));
+        QVERIFY(typed.isWeak());
+        QCOMPARE(strengthLine(), core::strengthLine(typed));
+        QVERIFY(strengthLine().endsWith(QStringLiteral(", weak")));
+        QCOMPARE(barScore(), typed.score);
 
         controls.password()->clear();
-        QCOMPARE(measured().bits, 0.0);
-        QCOMPARE(measured().level, PasswordStrength::Level::None);
+        QCOMPARE(barScore(), -1);
         QCOMPARE(strengthLine(), QString());
     }
 
@@ -170,24 +169,11 @@ private slots:
     void generatedThenEditedIsEstimated() {
         controls.length()->setValue(20);  // digits only: 20 x log2(10) = 66.4
         controls.generate();
-        QCOMPARE(strengthLine(), QStringLiteral("Strength : 66 bits, strong"));
-        controls.password()->setText(controls.password()->text() + QStringLiteral("A"));  // 21 x log2(36) = 108.6
-        QCOMPARE(strengthLine(), QStringLiteral("Strength : 109 bits, very strong"));
-    }
-
-    void strengthWordsByBits_data() {
-        QTest::addColumn<double>("bits");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("0") << 0.0 << "";
-        QTest::newRow("39.9") << 39.9 << "weak";
-        QTest::newRow("40") << 40.0 << "fair";
-        QTest::newRow("60") << 60.0 << "strong";
-        QTest::newRow("80") << 80.0 << "very strong";
-    }
-    void strengthWordsByBits() {
-        QFETCH(double, bits);
-        QFETCH(QString, word);
-        QCOMPARE(strengthOfBits(bits).word, word);
+        QCOMPARE(strengthLine(), QStringLiteral("Strength : 66 bits, very strong"));
+        const QString edited = controls.password()->text() + QStringLiteral("A");
+        controls.password()->setText(edited);
+        QCOMPARE(strengthLine(), core::strengthLine(core::estimatedStrength(edited)));
+        QVERIFY(strengthLine() != QStringLiteral("Strength : 66 bits, very strong"));
     }
 };
 

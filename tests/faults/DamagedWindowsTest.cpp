@@ -2,24 +2,22 @@
 // tree, opening a key file lists its rows. Each damage gives the skip or the
 // default error box it is meant to give, the windows keep working, and the
 // file keeps every row it held.
-#include "app/Forms.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
-#include "credentials/CredentialRow.h"
 #include "store/Cipher.h"
 #include "store/Database.h"
 #include "store/StoreOps.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
 #include "tree/TreeNodes.h"
-#include "tree/TreePanel.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>
@@ -30,38 +28,6 @@ const QString kTitle = QStringLiteral("Korvane Software - Keyfold");
 const QString kUser = QStringLiteral("alice");
 const QString kOtherKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString kNotHex = QStringLiteral("is not a valid integer value");
-
-TreePanel* treePanel() { return forms().main->treePanel(); }
-QTreeWidget* treeView() { return treePanel()->treecat(); }
-QTreeWidget* listView() { return forms().main->credentialPanel()->lstpwd(); }
-
-// Labels top-down, a dot for each level.
-QStringList treeShape() {
-    QStringList lines;
-    for (QTreeWidgetItemIterator it(treeView()); *it; ++it)
-        lines << QString(tree::depth(*it), u'.') + tree::label(*it);
-    return lines;
-}
-
-QTreeWidgetItem* keyNode(const QString& id) {
-    for (QTreeWidgetItemIterator it(treeView()); *it; ++it)
-        if (tree::isKeyNode(*it) && tree::tagId(*it) == id) return *it;
-    return nullptr;
-}
-
-QStringList listedUsers() {
-    QStringList users;
-    for (int i = 0; i < listView()->topLevelItemCount(); ++i) users << credentials::rowUser(listView()->topLevelItem(i));
-    return users;
-}
-
-// Opens the key file as the tree menu's "Open" does, through the guard that
-// turns an error into the default error box.
-void openKey(QTreeWidgetItem* node) {
-    treeView()->clearSelection();
-    node->setSelected(true);
-    child<QAction>(forms().main, QStringLiteral("Openselectedkey1"))->trigger();
-}
 
 // The boxes shown since the last call: empty, or the one default error box
 // carrying `error`.
@@ -79,6 +45,36 @@ class DamagedWindowsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<AppFixture> app;
 
+    // Labels top-down, a dot for each level.
+    QStringList treeShape() const {
+        QStringList lines;
+        for (QTreeWidgetItemIterator it(app->treeView()); *it; ++it)
+            lines << QString(tree::depth(*it), u'.') + tree::label(*it);
+        return lines;
+    }
+
+    QTreeWidgetItem* keyNode(const QString& id) const {
+        for (QTreeWidgetItemIterator it(app->treeView()); *it; ++it)
+            if (tree::isKeyNode(*it) && tree::tagId(*it) == id) return *it;
+        return nullptr;
+    }
+
+    // The user names the list shows, top-down.
+    QStringList listedUsers() const {
+        const QAbstractItemModel* rows = app->credentialList()->model();
+        QStringList users;
+        for (int row = 0; row < rows->rowCount(); ++row) users << rows->index(row, 0).data().toString();
+        return users;
+    }
+
+    // Opens the key file as the tree menu's "Open" does, through the guard
+    // that turns an error into the default error box.
+    void openKey(QTreeWidgetItem* node) const {
+        app->treeView()->clearSelection();
+        node->setSelected(true);
+        app->action(QStringLiteral("Openselectedkey1"))->trigger();
+    }
+
 private slots:
     // Folder "Bank" holding key file "Mail" (two credentials), and key file
     // "Work" (one credential) in the root; then signed off.
@@ -91,13 +87,10 @@ private slots:
         store::insertEntry(kUser, "0", "0", {"one", "pw1", "url1", "note1"});
         store::insertEntry(kUser, "1", "0", {"two", "pw2", "url2", "note2"});
         store::insertEntry(kUser, "2", "1", {"three", "pw3", "url3", "note3"});
-        forms().main->hide();
+        app->mainWindow()->hide();
         ui::testing::takeShown();
     }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { app.reset(); }
 
     void damagedRows_data() {
         QTest::addColumn<QString>("damage");
@@ -158,7 +151,7 @@ private slots:
         const QStringList stored = store::test::databaseRows(app->databaseFile());
 
         app->signIn(kUser, QStringLiteral("pw"));
-        QVERIFY(forms().main->isVisible());
+        QVERIFY(app->mainWindow()->isVisible());
         const QString treeBoxes = boxesAgainst(treeError);
         QVERIFY2(treeBoxes.isEmpty(), qPrintable(treeBoxes));
         QCOMPARE(treeShape(), tree);
@@ -180,9 +173,9 @@ private slots:
         QCOMPARE(store::test::databaseRows(app->databaseFile()), stored);
         if (!healthy) {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
-            child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
+            app->action(QStringLiteral("Addkeyfile1"))->trigger();
             QVERIFY(ui::testing::takeShown().isEmpty());
-            const auto fresh = treeView()->findItems(QStringLiteral("Fresh"), Qt::MatchExactly | Qt::MatchRecursive);
+            const auto fresh = app->treeView()->findItems(QStringLiteral("Fresh"), Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(fresh.size(), 1);
             openKey(fresh.front());
             QVERIFY(ui::testing::takeShown().isEmpty());

@@ -164,26 +164,51 @@ Scenario databaseImport() {
             [](int index) { store::importDatabaseFrom(importSourcePath(index % 2)); }};
 }
 
-// Backups of a filled database, one a second, three kept: the database
-// itself is never written.
+// Many older backups, and copies named from the future that have no
+// record: the first rotation has many files to remove.
+void fillBackupFolder(int olderBackups) {
+    const QDateTime earlier(QDate(2026, 11, 1), QTime(9, 0, 0));
+    for (int day = 0; day < olderBackups; ++day)
+        store::backUpDatabase(store::BackupReason::FirstSignInOfDay, olderBackups, earlier.addSecs(3600 * day));
+    for (const char* name : {"kfd-2099-01-01T00-00-00.db", "kfd-2099-01-02T00-00-00.db"})
+        QFile::copy(store::databasePath(), store::backupFolder() + QLatin1String(name));
+}
+
+void takeBackup(int index) {
+    const QDateTime first(QDate(2026, 12, 15), QTime(12, 0, 0));
+    store::backUpDatabase(store::BackupReason::FirstSignInOfDay, backupsKept, first.addSecs(index));
+}
+
+// Backups of a filled database, one a second, backupsKept kept: the
+// database itself is never written. A kill mostly lands in a copy.
 Scenario automaticBackup() {
     return {QStringLiteral("backUpDatabase"), 1000,
             [] {
                 addUser(kUser);
                 store::rewriteTree(kUser, tree(0, kTreeSize));
                 fillKeyFiles(kUser, kTreeSize);
+                fillBackupFolder(20);
             },
-            [](int index) {
-                const QDateTime first(QDate(2026, 12, 15), QTime(12, 0, 0));
-                store::backUpDatabase(3, first.addSecs(index));
-            }};
+            takeBackup};
+}
+
+// The same with a small database and a full folder: the copy is quick and
+// the first rotation long, so a kill mostly lands while it removes backups.
+Scenario backupRotation() {
+    return {QStringLiteral("rotateBackups"), 1000,
+            [] {
+                addUser(kUser);
+                store::rewriteTree(kUser, tree(0, 5));
+                fillBackupFolder(60);
+            },
+            takeBackup};
 }
 
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all{treeRewrite(), exchangeImport(), accountDeletion(), passwordChange(),
-                                           databaseImport(), automaticBackup()};
+                                           databaseImport(), automaticBackup(), backupRotation()};
     return all;
 }
 

@@ -10,6 +10,9 @@
 // know the state after every step.
 namespace faults {
 
+// How many backups the backup scenarios keep.
+constexpr int backupsKept = 3;
+
 struct Scenario {
     QString name;
     int stepCount;  // steps the driver runs before it stops on its own

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -31,10 +32,24 @@ int killCount() {
 // Every row of every table, in stored order.
 QString databaseDump(const QString& path) { return store::test::databaseRows(path).join(u'\n'); }
 
+// The database and what lies beside it, backups included.
 bool copyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files))
         if (!QFile::copy(from + name, to + name)) return false;
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!QDir().mkpath(to + name) || !copyFolder(from + name + u'/', to + name + u'/')) return false;
     return true;
+}
+
+// Files under a backup's name, whole or not, without the store's help: the
+// driver is changing the folder meanwhile.
+int backupFileCount(const QString& folder) {
+    return int(QDir(folder + "backups").entryList({QStringLiteral("kfd-*.db")}, QDir::Files).size());
+}
+
+int backupCount(const QString& folder) {
+    store::setDatabaseFolder(folder);
+    return int(store::listBackups().size());
 }
 
 // The prepared starting state of a scenario and the state after each of its
@@ -93,15 +108,17 @@ class KillDuringWriteTest : public QObject {
     std::map<QString, std::unique_ptr<ExpectedStates>> expected_;
     QRandomGenerator random_{QRandomGenerator::global()->generate()};
 
-    KillOutcome runAndKill(const QString& scenario, const QString& folder, int delayMs) {
+    // Kills the driver after `delayMs`, or as soon as `due` says so.
+    KillOutcome runAndKill(const QString& scenario, const QString& folder, int delayMs,
+                           const std::function<bool()>& due = {}) {
         QProcess driver;
         driver.start(QStringLiteral(KEYFOLD_FAULT_DRIVER), {scenario, folder});
         KillOutcome outcome;
         if (!driver.waitForStarted(10000) || !driver.waitForReadyRead(30000)) return outcome;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < delayMs && driver.state() == QProcess::Running)
-            driver.waitForFinished(int(delayMs - clock.elapsed()));
+        while (clock.elapsed() < delayMs && driver.state() == QProcess::Running && !(due && due()))
+            driver.waitForFinished(due ? 0 : int(delayMs - clock.elapsed()));
         driver.kill();  // SIGKILL: no clean-up of any kind
         driver.waitForFinished(10000);
         for (const QByteArray& line : driver.readAllStandardOutput().split('\n')) {
@@ -126,16 +143,21 @@ private slots:
     void killedWriteLeavesOldOrNewState_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<int>("maxDelayMs");
-        QTest::newRow("tree write-back") << QStringLiteral("rewriteTree") << 120;
-        QTest::newRow("exchange-file import") << QStringLiteral("importExchangeFile") << 120;
-        QTest::newRow("account deletion") << QStringLiteral("deleteAccount") << 120;
-        QTest::newRow("password change") << QStringLiteral("rekeyAccount") << 200;
-        QTest::newRow("database import") << QStringLiteral("importDatabaseFrom") << 120;
-        QTest::newRow("automatic backup") << QStringLiteral("backUpDatabase") << 120;
+        // Every other kill waits for the first rotation to have removed some
+        // of the older backups, and lands before it has removed them all.
+        QTest::addColumn<bool>("killInRotation");
+        QTest::newRow("tree write-back") << QStringLiteral("rewriteTree") << 120 << false;
+        QTest::newRow("exchange-file import") << QStringLiteral("importExchangeFile") << 120 << false;
+        QTest::newRow("account deletion") << QStringLiteral("deleteAccount") << 120 << false;
+        QTest::newRow("password change") << QStringLiteral("rekeyAccount") << 200 << false;
+        QTest::newRow("database import") << QStringLiteral("importDatabaseFrom") << 120 << false;
+        QTest::newRow("automatic backup") << QStringLiteral("backUpDatabase") << 120 << false;
+        QTest::newRow("backup rotation") << QStringLiteral("rotateBackups") << 120 << true;
     }
     void killedWriteLeavesOldOrNewState() {
         QFETCH(QString, scenario);
         QFETCH(int, maxDelayMs);
+        QFETCH(bool, killInRotation);
         const faults::Scenario* steps = faults::findScenario(scenario);
         QVERIFY(steps);
         auto& states = expected_[scenario];
@@ -143,13 +165,22 @@ private slots:
 
         int midTransaction = 0;
         int midBackup = 0;
+        int midRotation = 0;
+        // Rotation never leaves fewer whole backups than there were, nor
+        // fewer than it keeps.
+        const int backupsAtStart = backupCount(states->startFolder());
+        const int leastBackups = std::min(backupsAtStart, faults::backupsKept);
         int stepsSeen = 0;
         for (int kill = 0; kill < killCount(); ++kill) {
             QTemporaryDir run;
             const QString folder = run.path() + u'/';
             QVERIFY(copyFolder(states->startFolder(), folder));
-            const int delayMs = int(random_.bounded(maxDelayMs + 1));
-            const KillOutcome outcome = runAndKill(scenario, folder, delayMs);
+            const bool inRotation = killInRotation && kill % 2 == 1;
+            const int delayMs = inRotation ? 30000 : int(random_.bounded(maxDelayMs + 1));
+            const KillOutcome outcome =
+                inRotation ? runAndKill(scenario, folder, delayMs,
+                                        [&] { return backupFileCount(folder) < backupsAtStart - 1; })
+                           : runAndKill(scenario, folder, delayMs);
             QVERIFY2(!outcome.finished, "the driver ran to the end before it was killed: give it more steps");
 
             const QString path = folder + "kfd.db";
@@ -165,13 +196,18 @@ private slots:
                                                                 "matches neither the state before nor after step %3")
                                                      .arg(kill).arg(delayMs).arg(outcome.stepsDone)));
             QVERIFY2(everyBackupIsWhole(folder, found), qPrintable(QStringLiteral("kill %1 after %2 ms").arg(kill).arg(delayMs)));
+            const int backupsLeft = backupCount(folder);
+            QVERIFY2(backupsLeft >= leastBackups, qPrintable(QStringLiteral("kill %1 after %2 ms: %3 backups left")
+                                                                 .arg(kill).arg(delayMs).arg(backupsLeft)));
             midTransaction += outcome.journalLeft ? 1 : 0;
             midBackup += outcome.backupCutShort ? 1 : 0;
+            // Some of the older backups gone, not yet all that go.
+            midRotation += backupsLeft > faults::backupsKept && backupsLeft < backupsAtStart ? 1 : 0;
             stepsSeen += outcome.stepsDone;
         }
         qInfo("%s: %d kills survived, %d of them inside a write transaction, %d in the middle of a backup copy, "
-              "%d steps completed in all",
-              qPrintable(scenario), killCount(), midTransaction, midBackup, stepsSeen);
+              "%d in the middle of a rotation, %d steps completed in all",
+              qPrintable(scenario), killCount(), midTransaction, midBackup, midRotation, stepsSeen);
     }
 };
 

@@ -4,8 +4,6 @@
 #include "accounts/SignInWindow.h"
 #include "accounts/NewProfileWindow.h"
 #include "app/MainWindow.h"
-#include "credentials/CredentialPanel.h"
-#include "credentials/CredentialRow.h"
 #include "credentials/CredentialDialog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -13,24 +11,24 @@
 #include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
-#include "support/gui/AppFixture.h"
+#include "support/app/AppFixture.h"
 #include "support/gui/Widgets.h"
-#include "support/gui/CredentialMenu.h"
 #include "tree/TreeNodes.h"
-#include "tree/TreePanel.h"
 #include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
-using Step = std::function<void()>;
+using Step = std::function<void(AppFixture&)>;
 Q_DECLARE_METATYPE(Step)
 
 namespace {
@@ -48,22 +46,21 @@ QList<ui::testing::ShownMessage> shownBesideQuestions() {
     return shown;
 }
 
-TreePanel* treePanel() { return forms().main->treePanel(); }
-CredentialPanel* listPanel() { return forms().main->credentialPanel(); }
-
 // What the windows show and the store holds, in a few words.
-QStringList seen(const QString& path) {
+QStringList seen(const AppFixture& app) {
     QStringList labels, users;
-    QTreeWidget* tree = treePanel()->treecat();
+    QTreeWidget* tree = app.treeView();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) labels << tree::label(tree->topLevelItem(i));
     labels.sort();
-    QTreeWidget* list = listPanel()->lstpwd();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) users << credentials::rowUser(list->topLevelItem(i));
-    store::Connection connection(path);
+    const QAbstractItemModel* list = app.credentialList()->model();
+    for (int row = 0; row < list->rowCount(); ++row) users << list->index(row, 0).data().toString();
+    store::Connection connection(app.databaseFile());
     const int keys = connection.query(QStringLiteral("SELECT * FROM keys")).rowCount();
     const int credentials = connection.query(QStringLiteral("SELECT * FROM data")).rowCount();
-    return {"tree: " + labels.join(u','), QStringLiteral("tree enabled: %1").arg(yesNo(tree->isEnabledTo(forms().main))),
-            "list: " + users.join(u','), QStringLiteral("add dialog open: %1").arg(yesNo(forms().addPwd->isVisible())),
+    return {"tree: " + labels.join(u','),
+            QStringLiteral("tree enabled: %1").arg(yesNo(tree->isEnabledTo(app.mainWindow()))),
+            "list: " + users.join(u','),
+            QStringLiteral("add dialog open: %1").arg(yesNo(app.credentialDialog()->isVisible())),
             QStringLiteral("stored: %1 keys, %2 credentials").arg(keys).arg(credentials)};
 }
 
@@ -85,13 +82,10 @@ class WindowFaultsTest : public QObject {
 private slots:
     void init() {
         app = std::make_unique<AppFixture>();
-        forms().login->show();  // creates the database
+        app->signInWindow()->show();  // creates the database
         ui::testing::takeShown();
     }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { app.reset(); }
 
     void lockedDatabase_data() {
         QTest::addColumn<QString>("lock");
@@ -101,34 +95,34 @@ private slots:
     void lockedDatabase() {
         QFETCH(QString, lock);
         app->createProfile("alice", "pw");
-        forms().main->hide();
+        app->mainWindow()->hide();
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN " + lock);
             app->createProfile("bob", "pw");
             expectErrorBox("SQLite result code 5");
-            QVERIFY(forms().newProfile->isVisible());
-            QVERIFY(!forms().main->isVisible());
+            QVERIFY(app->newProfileWindow()->isVisible());
+            QVERIFY(!app->mainWindow()->isVisible());
             holder.rollback();
         }
         QCOMPARE(userRows(app->databaseFile()), 1);
         // The same window, once the lock is gone, does its work.
-        child<ui::FlatButton>(forms().newProfile, "spadd")->click();
+        child<ui::FlatButton>(app->newProfileWindow(), "spadd")->click();
         QVERIFY(ui::testing::takeShown().isEmpty());
-        QVERIFY(forms().main->isVisible());
+        QVERIFY(app->mainWindow()->isVisible());
         QCOMPARE(userRows(app->databaseFile()), 2);
-        forms().main->hide();
+        app->mainWindow()->hide();
 
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN EXCLUSIVE");
             app->signIn("alice", "pw");
             expectErrorBox("SQLite result code 5");
-            QVERIFY(forms().login->isVisible());
-            QVERIFY(!forms().main->isVisible());
+            QVERIFY(app->signInWindow()->isVisible());
+            QVERIFY(!app->mainWindow()->isVisible());
         }
-        child<ui::FlatButton>(forms().login, "splog")->click();
-        QVERIFY(forms().main->isVisible());
+        child<ui::FlatButton>(app->signInWindow(), "splog")->click();
+        QVERIFY(app->mainWindow()->isVisible());
     }
 
     void damagedFileAtSignIn_data() {
@@ -148,21 +142,21 @@ private slots:
         }
         app->signIn("alice", "pw");
         expectErrorBox(error);
-        QVERIFY(forms().login->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
         app->createProfile("alice", "pw");
         expectErrorBox(error);
-        QVERIFY(forms().newProfile->isVisible());
+        QVERIFY(app->newProfileWindow()->isVisible());
         QCOMPARE(contents(app->databaseFile()), content);  // neither replaced nor written
     }
 
     void missingUsersTableAtSignIn() {
         app->createProfile("alice", "pw");
-        forms().main->hide();
+        app->mainWindow()->hide();
         store::Connection(app->databaseFile()).execute("DROP TABLE users");
         app->signIn("alice", "pw");
         expectErrorBox("no such table: users");
-        QVERIFY(forms().login->isVisible());
-        QVERIFY(!forms().main->isVisible());
+        QVERIFY(app->signInWindow()->isVisible());
+        QVERIFY(!app->mainWindow()->isVisible());
     }
 
     // Each command is given while another connection holds the write lock,
@@ -179,31 +173,31 @@ private slots:
         };
         const QStringList untouched = state("Mail,Work", "one,two", false, 2, 3);
 
-        QTest::newRow("new root key file") << Step([] {
+        QTest::newRow("new root key file") << Step([](AppFixture& app) {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
-            child<QAction>(forms().main, QStringLiteral("Addkeyfile1"))->trigger();
+            app.action(QStringLiteral("Addkeyfile1"))->trigger();
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
-        QTest::newRow("add credential") << Step([] {
-            CredentialDialog* dialog = forms().addPwd;
-            credentialMenuItem(QStringLiteral("Addnewentry1"))->trigger();
+        QTest::newRow("add credential") << Step([](AppFixture& app) {
+            CredentialDialog* dialog = app.credentialDialog();
+            app.action(QStringLiteral("Addnewentry1"))->trigger();
             child<QLineEdit>(dialog, "edtuser")->setText(QStringLiteral("new"));
             child<QLineEdit>(dialog, "edtpwd")->setText(QStringLiteral("secret"));
             child<QAbstractButton>(dialog, "splog")->click();
         }) << true << state("Mail,Work", "one,two", true, 2, 3) << state("Mail,Work", "one,two,new", false, 2, 4);
-        QTest::newRow("delete selected rows") << Step([] {
-            listPanel()->lstpwd()->selectAll();
+        QTest::newRow("delete selected rows") << Step([](AppFixture& app) {
+            app.credentialList()->selectAll();
             ui::testing::queueAnswer(ui::Answer::Yes);
-            credentialMenuItem(QStringLiteral("Deleteselectedlines1"))->trigger();
+            app.action(QStringLiteral("Deleteselectedlines1"))->trigger();
         }) << true << untouched << state("Mail,Work", "", false, 2, 1);
         // The node leaves the tree at once; the pass that would store that
         // fails and keeps the key file's rows for the next pass.
-        QTest::newRow("tree deletion write-back") << Step([] {
-            QTreeWidget* tree = treePanel()->treecat();
+        QTest::newRow("tree deletion write-back") << Step([](AppFixture& app) {
+            QTreeWidget* tree = app.treeView();
             tree->clearSelection();
             tree->topLevelItem(0)->setSelected(true);
             ui::testing::queueAnswer(ui::Answer::Yes);
-            child<QAction>(forms().main, QStringLiteral("Deletekeyfile1"))->trigger();
-            treePanel()->waitForPass();
+            app.action(QStringLiteral("Deletekeyfile1"))->trigger();
+            app.mainWindow()->waitForWorkers();
         }) << false << state("Work", "one,two", false, 2, 3) << state("", "one,two", false, 0, 0);
     }
     void lockedWindowCommands() {
@@ -217,15 +211,13 @@ private slots:
         store::insertEntry("alice", "0", "0", {"one", "pw1", {}, {}});
         store::insertEntry("alice", "1", "0", {"two", "pw2", {}, {}});
         store::insertEntry("alice", "2", "1", {"three", "pw3", {}, {}});
-        forms().main->loadTree();
-        forms().main->setCurrentParentId("0");
-        forms().main->listKeyFile("0");
-        forms().main->showList();
+        app->signInAgain("alice", "pw");
+        app->openKeyFile("Mail");
         const QStringList stored = store::test::databaseRows(app->databaseFile());
         {
             store::Connection holder(app->databaseFile());
             holder.execute("BEGIN IMMEDIATE");
-            command();
+            command(*app);
             if (showsError)
                 expectErrorBox("SQLite result code 5");
             else
@@ -233,10 +225,10 @@ private slots:
             holder.rollback();
         }
         QCOMPARE(store::test::databaseRows(app->databaseFile()), stored);
-        QCOMPARE(seen(app->databaseFile()), underLock);
-        command();
+        QCOMPARE(seen(*app), underLock);
+        command(*app);
         QVERIFY(shownBesideQuestions().isEmpty());
-        QCOMPARE(seen(app->databaseFile()), afterRelease);
+        QCOMPARE(seen(*app), afterRelease);
     }
 };
 

@@ -199,6 +199,77 @@ private slots:
         QCOMPARE(tableDump("data"), before);
     }
 
+    // An import's rows are byte for byte what the single-row operations
+    // write, with the ids nextFreeId would give one after the other.
+    void storeImportWritesAsTheSingleRowOperations() {
+        insertFolder(kAlice, "0", "-1", "0", "Mail", "3");
+        insertFolder(kAlice, "2", "-1", "0", "Other", "1");
+        insertKey(kAlice, "1", "0", "Inbox");
+        insertEntry(kAlice, "0", "1", {"old", "p", "", ""});
+        insertEntry(kBob, "1", "1", {"bob's", "p", "", ""});
+
+        ImportBatch batch;
+        batch.folders = {{"Work", -1, "0", "1"}, {"Deep", 0, {}, "2"}, {"Top", -1, "-1", "0"}};
+        batch.keyFiles = {{"Google", 1, {}}, {"Bank", -1, "-1"}};
+        batch.entries = {{0, {}, credential("a", "1")}, {-1, "1", credential("b")}, {1, {}, credential("c")}};
+        const ImportedIds ids = storeImport(kAlice, batch);
+        QCOMPARE(ids.folderIds, (QStringList{"1", "3", "4"}));
+        QCOMPARE(ids.keyIds, (QStringList{"0", "2"}));
+        QCOMPARE(ids.dataIds, (QStringList{"1", "2", "3"}));
+        const QStringList imported = test::databaseRows(db_->path());
+
+        for (const char* table : {"folders", "keys", "data"})
+            db_->execute(QStringLiteral("DELETE FROM %1 WHERE user_id = ?").arg(QLatin1String(table)), {kAlice});
+        insertFolder(kAlice, "0", "-1", "0", "Mail", "3");
+        insertFolder(kAlice, "2", "-1", "0", "Other", "1");
+        insertKey(kAlice, "1", "0", "Inbox");
+        insertEntry(kAlice, "0", "1", {"old", "p", "", ""});
+        insertFolder(kAlice, "1", "0", "1", "Work", "0");
+        insertFolder(kAlice, "3", "1", "2", "Deep", "0");
+        insertFolder(kAlice, "4", "-1", "0", "Top", "0");
+        insertKey(kAlice, "0", "3", "Google");
+        insertKey(kAlice, "2", "-1", "Bank");
+        const auto add = [](const QString& id, const QString& keyId, const Credential& c) {
+            insertEntry(kAlice, id, keyId, {c.user, c.password, c.url, c.description});
+        };
+        add("1", "0", credential("a"));
+        setEntryFavourite(kAlice, "1", "1");
+        add("2", "1", credential("b"));
+        add("3", "2", credential("c"));
+        // Rows of other accounts stay where they were; compare the account's.
+        const auto alicesRows = [](QStringList rows) {
+            rows.removeIf([](const QString& row) { return !row.contains(kAlice); });
+            rows.sort();
+            return rows;
+        };
+        QCOMPARE(alicesRows(imported), alicesRows(test::databaseRows(db_->path())));
+    }
+
+    void failingImportStoresNothing() {
+        insertEntry(kAlice, "0", "7", {"old", "p", "", ""});
+        db_->refuseWhen("data", "INSERT", "NEW.data_id = '2'");
+        const QStringList before = test::databaseRows(db_->path());
+        ImportBatch batch;
+        batch.folders = {{"Work", -1, "-1", "0"}};
+        batch.keyFiles = {{"Google", 0, {}}};
+        batch.entries = {{0, {}, credential("a")}, {0, {}, credential("b")}};
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, storeImport(kAlice, batch));
+        QCOMPARE(test::databaseRows(db_->path()), before);
+    }
+
+    void readCredentialsOfKeyFilesReadsOnlyThose() {
+        insertEntries(kAlice, "1", {credential("a"), credential("b")});
+        insertEntries(kAlice, "2", {credential("c")});
+        insertEntries(kAlice, "3", {credential("d")});
+        insertEntries(kBob, "1", {credential("bob")});
+        const auto found = readCredentialsOfKeyFiles(kAlice, {"1", "3", "9"});
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.value("1").size(), size_t(2));
+        QCOMPARE(found.value("1")[1].user, QStringLiteral("b"));
+        QCOMPARE(found.value("3")[0].description, QStringLiteral("d\r\nnotes"));
+        QVERIFY(readCredentialsOfKeyFiles(kAlice, {}).isEmpty());
+    }
+
     // The window that shows a long operation moves only when it hears of
     // rows: the bulk operations report each one, the file every line too.
     void progressHearsOfEveryRow() {

@@ -3,6 +3,7 @@
 #include "support/core/TestRegistry.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QtTest>
 
 using namespace store;
@@ -11,36 +12,37 @@ class TestDigest : public QObject {
     Q_OBJECT
 
 private slots:
-    void md5Text_data() { QVERIFY(test::addTextKnownAnswerRows(test::testDataFolder(), "md5Text") > 0); }
-    void md5Text() {
+    // Each digest of the account against the answers computed independently
+    // of this program.
+    void digestsGiveTheKnownAnswers_data() {
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        for (const char* kind : {"md5Text", "accountId", "passwordHash", "sessionKey"}) {
+            const std::vector<test::KnownAnswer> answers =
+                test::loadKnownAnswers(test::testDataFolder(), QString::fromLatin1(kind));
+            QVERIFY2(!answers.empty(), kind);
+            for (size_t i = 0; i < answers.size(); ++i) {
+                QStringList args;
+                for (const QJsonValue& arg : answers[i].args) args << arg.toString();
+                QTest::addRow("%s #%d", kind, int(i)) << QString::fromLatin1(kind) << args << answers[i].expected.toString();
+            }
+        }
+    }
+    void digestsGiveTheKnownAnswers() {
+        QFETCH(QString, digest);
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
-        QCOMPARE(store::md5Text(args.at(0)), expected);
+        using Digest = QString (*)(const QStringList&);
+        static const QHash<QString, Digest> digests{
+            {QStringLiteral("md5Text"), [](const QStringList& a) { return store::md5Text(a.at(0)); }},
+            {QStringLiteral("accountId"), [](const QStringList& a) { return store::accountId(a.at(0)); }},
+            {QStringLiteral("passwordHash"), [](const QStringList& a) { return store::passwordHash(a.at(0)); }},
+            {QStringLiteral("sessionKey"), [](const QStringList& a) { return store::sessionKey(a.at(0), a.at(1)); }},
+        };
+        QCOMPARE(digests.value(digest)(args), expected);
     }
 
-    void accountId_data() { QVERIFY(test::addTextKnownAnswerRows(test::testDataFolder(), "accountId") > 0); }
-    void accountId() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, expected);
-        QCOMPARE(store::accountId(args.at(0)), expected);
-    }
-
-    void passwordHash_data() { QVERIFY(test::addTextKnownAnswerRows(test::testDataFolder(), "passwordHash") > 0); }
-    void passwordHash() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, expected);
-        QCOMPARE(store::passwordHash(args.at(0)), expected);
-    }
-
-    void sessionKey_data() { QVERIFY(test::addTextKnownAnswerRows(test::testDataFolder(), "sessionKey") > 0); }
-    void sessionKey() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, expected);
-        QCOMPARE(store::sessionKey(args.at(0), args.at(1)), expected);
-    }
-
-    // An odd count takes only the low byte of the middle code unit, so texts
-    // that differ in its high byte alone share a digest.
     // Texts handed over in pieces digest as the whole text does: lengths
     // around the 512-unit chunks the digest works in, pieces cut anywhere.
     void piecesDigestAsTheWholeText_data() {
@@ -65,6 +67,8 @@ private slots:
         }
     }
 
+    // An odd count takes only the low byte of the middle code unit, so texts
+    // that differ in its high byte alone share a digest.
     void oddLengthDigestsLowByteOfLastHalfUnit() {
         QCOMPARE(store::md5Text(QString(QChar(0x01E9))), store::md5Text(QString(QChar(0x00E9))));
         QCOMPARE(store::md5Text(QStringLiteral("\u00e9")),

@@ -206,8 +206,9 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
-    // The file holds every credential in the clear.
-    void aNewFileIsForItsOwnerOnlyAnExistingOneKeepsItsMode() {
+    // The file holds every credential in the clear: whoever could read the
+    // file it replaced must not read this one.
+    void theFileIsForItsOwnerOnlyAlsoWhenItReplacesOne() {
         const test::UsualUmask umask;
         QTemporaryDir dir;
         const QString fresh = dir.filePath("new.kfd");
@@ -220,7 +221,7 @@ private slots:
         old.close();
         QVERIFY(test::setFileMode(existing, 0640));
         writeExchangeFile(existing, Records{{"u", "p", "w", "d"}});
-        QCOMPARE(test::fileMode(existing), QStringLiteral("0640"));
+        QCOMPARE(test::fileMode(existing), QStringLiteral("0600"));
         QVERIFY(QFileInfo(existing).size() > 0);
     }
 #endif

@@ -1,4 +1,4 @@
-#include "TreeTestSupport.h"
+#include "TreeFixture.h"
 #include "support/core/TestRegistry.h"
 
 #include <QApplication>
@@ -18,16 +18,15 @@ void press(FolderDialog* d, const char* button) { child<QAbstractButton>(d, QStr
 
 class AddFolderTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<TreeFixture> f;
 
-    FolderDialog* dialog() const { return forms().addFolder; }
+    FolderDialog* dialog() const { return &f->folderDialog; }
 
 private slots:
-    void init() { app = std::make_unique<AppFixture>(); }
+    void init() { f = std::make_unique<TreeFixture>(); }
     void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        QVERIFY(folderDialogAnswered());
-        app.reset();
+        QVERIFY(f->folderDialogAnswered());
+        f.reset();
     }
 
     void blankNameIsRefusedAndTheDialogStaysOpen_data() {
@@ -38,7 +37,7 @@ private slots:
     void blankNameIsRefusedAndTheDialogStaysOpen() {
         QFETCH(bool, enterKey);
         bool stayedOpen = false;
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral(" \t "));
             if (enterKey)
                 QTest::keyClick(nameEdit(d), Qt::Key_Return);
@@ -59,7 +58,7 @@ private slots:
     }
     void nameComesBackAsTyped() {
         QFETCH(bool, enterKey);
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("  spaced "));
             colourBox(d)->setCurrentIndex(2);
             if (enterKey)
@@ -92,7 +91,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(bool, added);
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("Mail"));
             QWidget* target = child<QWidget>(d, focus);
             target->setFocus();
@@ -106,7 +105,7 @@ private slots:
     void focusStartsInTheNameAndTabVisitsEveryControl() {
         QString first;
         QStringList reached;
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
             first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -122,7 +121,7 @@ private slots:
     }
 
     void closingByTheTitleBarCancels() {
-        whenFolderDialog([](FolderDialog* d) {
+        f->whenFolderDialog([](FolderDialog* d) {
             nameEdit(d)->setText(QStringLiteral("typed"));
             d->close();
         });
@@ -132,7 +131,7 @@ private slots:
     void coloursFollowTheSubmenu() {
         QStringList texts;
         QList<int> colours;
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             QComboBox* box = colourBox(d);
             for (int i = 0; i < box->count(); ++i) {
                 texts << box->itemText(i);
@@ -148,7 +147,7 @@ private slots:
     }
 
     void captionsAreWholeAndNameTheirFields() {
-        whenFolderDialog([](FolderDialog* d) {
+        f->whenFolderDialog([](FolderDialog* d) {
             for (const char* name : {"Label1", "Label2"}) {
                 const QLabel* caption = child<QLabel>(d, QString::fromLatin1(name));
                 // The caption ends before its field starts, and shows all its words.
@@ -171,11 +170,11 @@ private slots:
     }
 
     void reopensEmpty() {
-        answerFolderDialog(QStringLiteral("first"), 4);
+        f->answerFolderDialog(QStringLiteral("first"), 4);
         QVERIFY(dialog()->ask(nullptr));
         QString name;
         int entry = 0;
-        whenFolderDialog([&](FolderDialog* d) {
+        f->whenFolderDialog([&](FolderDialog* d) {
             name = nameEdit(d)->text();
             entry = colourBox(d)->currentIndex();
             nameEdit(d)->setText(QStringLiteral("second"));

@@ -1,4 +1,4 @@
-#include "TreeTestSupport.h"
+#include "TreeFixture.h"
 #include "support/core/TestRegistry.h"
 
 #include <QApplication>
@@ -17,20 +17,21 @@ using namespace treetest;
 namespace {
 const QStringList sample{"F 0 -1 0 0 A", "F 1 0 1 5 A1", "K 0 0 K", "F 4 -1 0 0 B", "K 2 -1 R"};
 
-QPoint labelOf(const QString& label) {
-    const QRect row = view()->visualItemRect(node(label));
-    return {row.left() + 24 + view()->fontMetrics().horizontalAdvance(label) / 2, row.center().y()};
+QPoint labelOf(const QTreeWidget* view, const QString& label) {
+    const QRect row = view->visualItemRect(findNode(view, label));
+    return {row.left() + 24 + view->fontMetrics().horizontalAdvance(label) / 2, row.center().y()};
 }
 
 // Presses on `from` in `source` and moves far enough to start a drag; `inDrag`
-// runs while the drag is on, then the button is let go where the pointer
-// is. Returns whether a drag ran at all.
-bool dragWithMouse(QAbstractItemView* source, const QPoint& from, const std::function<QPoint()>& inDrag) {
+// runs while the drag is on, then the button is let go over `target` where
+// the pointer is. Returns whether a drag ran at all.
+bool dragWithMouse(QAbstractItemView* source, const QPoint& from, QAbstractItemView* target,
+                   const std::function<QPoint()>& inDrag) {
     bool dragRan = false;
     whenIdle([&] {
         dragRan = source->findChild<QDrag*>() != nullptr;
         const QPoint to = inDrag();
-        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, to);
+        QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, to);
     });
     QTest::mousePress(source->viewport(), Qt::LeftButton, {}, from);
     // The view takes the first move as the start of a drag and starts it on
@@ -42,8 +43,8 @@ bool dragWithMouse(QAbstractItemView* source, const QPoint& from, const std::fun
     return dragRan;
 }
 
-QPoint moveTo(const QPoint& point) {
-    QTest::mouseMove(view()->viewport(), point);
+QPoint moveTo(QAbstractItemView* view, const QPoint& point) {
+    QTest::mouseMove(view->viewport(), point);
     return point;
 }
 
@@ -52,21 +53,21 @@ struct ForeignDrop {
     bool entered = false;
     bool dropped = false;
 };
-ForeignDrop dropFromOutside(const QMimeData& data, const QPoint& point) {
+ForeignDrop dropFromOutside(QAbstractItemView* view, const QMimeData& data, const QPoint& point) {
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view()->viewport(), &enter);
+    QApplication::sendEvent(view->viewport(), &enter);
     QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view()->viewport(), &move);
+    QApplication::sendEvent(view->viewport(), &move);
     QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view()->viewport(), &drop);
+    QApplication::sendEvent(view->viewport(), &drop);
     return {enter.isAccepted(), drop.isAccepted()};
 }
 }  // namespace
 
 class TreeDragTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<TreeFixture> f;
 
 public:
     // The offscreen platform ends every drag at once; the minimal one runs it
@@ -75,24 +76,21 @@ public:
 
 private slots:
     void init() {
-        app = std::make_unique<AppFixture>();
-        signIn(*app);
-        loadRows(sample);
-        forms().main->move(0, 0);
-        forms().main->resize(700, 600);
-        view()->expandAll();
-        QVERIFY(QTest::qWaitForWindowExposed(forms().main));
+        f = std::make_unique<TreeFixture>();
+        f->loadRows(sample);
+        HostWindow& host = f->account.host();
+        host.move(0, 0);
+        host.resize(700, 600);
+        f->view()->expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
     }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void aNodeDraggedOntoAFolderMoves() {
-        const auto ontoA1 = [] { return moveTo(labelOf(QStringLiteral("A1"))); };
-        QVERIFY(dragWithMouse(view(), labelOf(QStringLiteral("R")), ontoA1));
+        const auto ontoA1 = [this] { return moveTo(f->view(), labelOf(f->view(), QStringLiteral("A1"))); };
+        QVERIFY(dragWithMouse(f->view(), labelOf(f->view(), QStringLiteral("R")), f->view(), ontoA1));
         QVERIFY(shownTexts().isEmpty());
-        QCOMPARE(node(QStringLiteral("R"))->parent(), node(QStringLiteral("A1")));
+        QCOMPARE(f->node(QStringLiteral("R"))->parent(), f->node(QStringLiteral("A1")));
         QVERIFY(storeRows().contains(QStringLiteral("K 2 1 R")));
     }
 
@@ -105,17 +103,17 @@ private slots:
     }
     void dropsFromOutsideTheTreeMoveNothing() {
         QFETCH(QString, format);
-        select(node(QStringLiteral("R")));
-        const QStringList tree = treeRows(), stored = storeRows();
+        f->select(f->node(QStringLiteral("R")));
+        const QStringList tree = f->treeRows(), stored = storeRows();
         QMimeData data;
         if (format == QLatin1String("text/uri-list"))
-            data.setUrls({QUrl::fromLocalFile(app->folder() + QStringLiteral("notes.txt"))});
+            data.setUrls({QUrl::fromLocalFile(f->account.folder() + QStringLiteral("notes.txt"))});
         else
             data.setData(format, "A1");
-        const ForeignDrop result = dropFromOutside(data, labelOf(QStringLiteral("A1")));
+        const ForeignDrop result = dropFromOutside(f->view(), data, labelOf(f->view(), QStringLiteral("A1")));
         QVERIFY(!result.entered);
         QVERIFY(!result.dropped);
-        QCOMPARE(treeRows(), tree);
+        QCOMPARE(f->treeRows(), tree);
         QCOMPARE(storeRows(), stored);
     }
 
@@ -126,11 +124,11 @@ private slots:
         other.setGeometry(750, 0, 200, 200);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-        select(node(QStringLiteral("R")));
-        const QStringList tree = treeRows(), stored = storeRows();
+        f->select(f->node(QStringLiteral("R")));
+        const QStringList tree = f->treeRows(), stored = storeRows();
         const QPoint from = other.visualItemRect(other.topLevelItem(0)).center();
-        QVERIFY(dragWithMouse(&other, from, [] { return moveTo(labelOf(QStringLiteral("A1"))); }));
-        QCOMPARE(treeRows(), tree);
+        QVERIFY(dragWithMouse(&other, from, f->view(), [this] { return moveTo(f->view(), labelOf(f->view(), QStringLiteral("A1"))); }));
+        QCOMPARE(f->treeRows(), tree);
         QCOMPARE(storeRows(), stored);
     }
 
@@ -139,15 +137,15 @@ private slots:
     void draggingAtTheEdgeScrolls() {
         QStringList rows;
         for (int i = 10; i < 80; ++i) rows << QStringLiteral("F %1 -1 0 0 folder %1").arg(i);
-        loadRows(rows);
-        QScrollBar* bar = view()->verticalScrollBar();
+        f->loadRows(rows);
+        QScrollBar* bar = f->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), 0);
         int whileHeld = 0;
-        QVERIFY(dragWithMouse(view(), labelOf(QStringLiteral("A")), [&] {
+        QVERIFY(dragWithMouse(f->view(), labelOf(f->view(), QStringLiteral("A")), f->view(), [&] {
             // Right of every label: letting go there moves nothing.
-            const QPoint edge(view()->viewport()->width() - 4, view()->viewport()->height() - 3);
-            moveTo(edge);
+            const QPoint edge(f->view()->viewport()->width() - 4, f->view()->viewport()->height() - 3);
+            moveTo(f->view(), edge);
             waitUntil([&] { return bar->value() > 0; }, 3000);
             whileHeld = bar->value();
             return edge;
@@ -156,7 +154,7 @@ private slots:
         const int atDrop = bar->value();
         QTest::qWait(400);
         QCOMPARE(bar->value(), atDrop);
-        QCOMPARE(node(QStringLiteral("A"))->parent(), nullptr);
+        QCOMPARE(f->node(QStringLiteral("A"))->parent(), nullptr);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "TreeTestSupport.h"
+#include "TreeFixture.h"
 #include "support/core/TestRegistry.h"
 
 #include <QTest>
@@ -8,17 +8,11 @@ using namespace treetest;
 
 class TreeLoadTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<TreeFixture> f;
 
 private slots:
-    void init() {
-        app = std::make_unique<AppFixture>();
-        signIn(*app);
-    }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void init() { f = std::make_unique<TreeFixture>(); }
+    void cleanup() { f.reset(); }
 
     void placesStoredRows_data() {
         QTest::addColumn<QStringList>("rows");
@@ -49,29 +43,29 @@ private slots:
     void placesStoredRows() {
         QFETCH(QStringList, rows);
         QFETCH(QStringList, shape);
-        loadRows(rows);
-        QCOMPARE(treeShape(), shape);
-        QVERIFY(view()->selectedItems().isEmpty());
-        for (QTreeWidgetItemIterator it(view()); *it; ++it) QVERIFY(!(*it)->isExpanded());
+        f->loadRows(rows);
+        QCOMPARE(f->treeShape(), shape);
+        QVERIFY(f->view()->selectedItems().isEmpty());
+        for (QTreeWidgetItemIterator it(f->view()); *it; ++it) QVERIFY(!(*it)->isExpanded());
     }
 
     void nodesCarryTagsPicturesAndColours() {
-        loadRows({"F 0 -1 0 7 teal", "K 0 0 key"});
-        QTreeWidgetItem* folder = node(QStringLiteral("teal"));
-        QTreeWidgetItem* key = node(QStringLiteral("key"));
+        f->loadRows({"F 0 -1 0 7 teal", "K 0 0 key"});
+        QTreeWidgetItem* folder = f->node(QStringLiteral("teal"));
+        QTreeWidgetItem* key = f->node(QStringLiteral("key"));
         QCOMPARE(tree::imageIndex(folder), 7);
         QCOMPARE(tree::imageIndex(key), 14);
         QCOMPARE(folder->icon(0).cacheKey(), ui::img16Icon(7).cacheKey());
         QCOMPARE(tree::tagId(key), QStringLiteral("0"));
-        QCOMPARE(panel()->findFolderNode(QStringLiteral("0")), folder);
+        QCOMPARE(f->panel->findFolderNode(QStringLiteral("0")), folder);
         QCOMPARE(TreePanel::nodeDepth(key), 1);
     }
 
     void reloadingShowsTheStoreAgain() {
-        loadRows({"F 0 -1 0 0 a"});
+        f->loadRows({"F 0 -1 0 0 a"});
         store::insertKey(user, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("k"));
-        panel()->loadTree();
-        QCOMPARE(treeShape(), (QStringList{"a", ".k"}));
+        f->panel->loadTree();
+        QCOMPARE(f->treeShape(), (QStringList{"a", ".k"}));
     }
 };
 

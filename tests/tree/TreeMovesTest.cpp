@@ -1,4 +1,4 @@
-#include "TreeTestSupport.h"
+#include "TreeFixture.h"
 
 #include "support/core/TestRegistry.h"
 #include "ui/Guard.h"
@@ -14,41 +14,41 @@ const QStringList sample{"F 0 -1 0 0 A", "F 1 0 1 5 A1", "F 2 1 2 0 A2", "F 3 2 
                          "F 4 -1 0 0 B", "K 1 4 A", "K 2 -1 R"};
 
 // Points on the parts of a row, worked out from the row's geometry.
-QPoint pointOn(const QString& label, Part part) {
-    QTreeWidgetItem* item = node(label);
-    const QRect row = view()->visualItemRect(item);
-    const int textWidth = view()->fontMetrics().horizontalAdvance(label);
+QPoint pointOn(const CategoryTree* view, const QString& label, Part part) {
+    QTreeWidgetItem* item = findNode(view, label);
+    const QRect row = view->visualItemRect(item);
+    const int textWidth = view->fontMetrics().horizontalAdvance(label);
     const int y = row.center().y();
     switch (part) {
     case Part::Icon: return {row.left() + 10, y};
     case Part::Label: return {row.left() + 24 + textWidth / 2, y};
     case Part::RightOfLabel: return {row.left() + 40 + textWidth + 20, y};
-    case Part::Button: return {row.left() - view()->indentation() / 2, y};
-    case Part::Indent: return {row.left() - view()->indentation() - 4, y};
+    case Part::Button: return {row.left() - view->indentation() / 2, y};
+    case Part::Indent: return {row.left() - view->indentation() - 4, y};
     case Part::Nowhere: break;
     }
-    return {row.left() + 10, view()->viewport()->height() - 2};
+    return {row.left() + 10, view->viewport()->height() - 2};
 }
 
 // The application routes drop events only to the target of a running drag,
 // so the test hands the point to the view's drop handler as its dropEvent does.
-void dropAt(const QPoint& point) {
-    QVERIFY(view()->dropped);
-    ui::guarded([&] { view()->dropped(point); });
+void dropAt(CategoryTree* view, const QPoint& point) {
+    QVERIFY(view->dropped);
+    ui::guarded([&] { view->dropped(point); });
 }
 
-void drag(const QString& dragged, const QString& target, Part part) {
-    view()->expandAll();
-    select(node(dragged));
-    dropAt(pointOn(target, part));
+void drag(CategoryTree* view, const QString& dragged, const QString& target, Part part) {
+    view->expandAll();
+    selectNode(view, findNode(view, dragged));
+    dropAt(view, pointOn(view, target, part));
 }
 
 // Confirms (or cancels) an in-place edit of `label` with `text` typed.
-bool rename(const QString& label, const QString& text, bool confirm = true) {
-    QTreeWidgetItem* item = node(label);
-    view()->setCurrentItem(item);
-    view()->editItem(item, 0);
-    auto* editor = view()->viewport()->findChild<QLineEdit*>();
+bool rename(CategoryTree* view, const QString& label, const QString& text, bool confirm = true) {
+    QTreeWidgetItem* item = findNode(view, label);
+    view->setCurrentItem(item);
+    view->editItem(item, 0);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
     if (!editor) return false;
     editor->setText(text);
     QTest::keyClick(editor, confirm ? Qt::Key_Return : Qt::Key_Escape);
@@ -59,19 +59,15 @@ bool rename(const QString& label, const QString& text, bool confirm = true) {
 
 class TreeMovesTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<AppFixture> app;
+    std::unique_ptr<TreeFixture> f;
 
 private slots:
     void init() {
-        app = std::make_unique<AppFixture>();
-        signIn(*app);
-        loadRows(sample);
-        forms().main->resize(700, 600);
+        f = std::make_unique<TreeFixture>();
+        f->loadRows(sample);
+        f->account.host().resize(700, 600);
     }
-    void cleanup() {
-        QVERIFY(AppFixture::answersUsedUp());
-        app.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void hitTestTellsTheParts_data() {
         QTest::addColumn<QString>("label");
@@ -82,10 +78,10 @@ private slots:
     void hitTestTellsTheParts() {
         QFETCH(QString, label);
         QFETCH(Part, part);
-        view()->expandAll();
+        f->view()->expandAll();
         QTreeWidgetItem* hit = nullptr;
-        QCOMPARE(int(view()->hitTest(pointOn(label, part), &hit)), int(part));
-        QCOMPARE(hit, part == Part::Nowhere ? nullptr : node(label));
+        QCOMPARE(int(f->view()->hitTest(pointOn(f->view(), label, part), &hit)), int(part));
+        QCOMPARE(hit, part == Part::Nowhere ? nullptr : f->node(label));
     }
 
     void dropsThatChangeNothing_data() {
@@ -110,29 +106,29 @@ private slots:
         QFETCH(QString, target);
         QFETCH(Part, part);
         QFETCH(QStringList, shown);
-        const QStringList tree = treeRows(), stored = storeRows();
-        drag(dragged, target.isEmpty() ? QStringLiteral("R") : target, part);
+        const QStringList tree = f->treeRows(), stored = storeRows();
+        drag(f->view(), dragged, target.isEmpty() ? QStringLiteral("R") : target, part);
         QCOMPARE(shownTexts(), shown);
-        QCOMPARE(treeRows(), tree);
+        QCOMPARE(f->treeRows(), tree);
         QCOMPARE(storeRows(), stored);
     }
 
     void movingAFolderTreeStoresEveryDepth() {
         // B already holds a key file named "A": another kind, so no clash.
-        drag(QStringLiteral("A"), QStringLiteral("B"), Part::Label);
+        drag(f->view(), QStringLiteral("A"), QStringLiteral("B"), Part::Label);
         QVERIFY(shownTexts().isEmpty());
-        QVERIFY(node(QStringLiteral("B"))->isExpanded());
+        QVERIFY(f->node(QStringLiteral("B"))->isExpanded());
         const QStringList stored = storeRows();
         for (const char* row : {"F 0 4 1 0 A", "F 1 0 2 5 A1", "F 2 1 3 0 A2", "F 3 2 4 0 A3", "K 0 0 K"})
             QVERIFY2(stored.contains(QString::fromLatin1(row)), row);
-        QCOMPARE(sorted(stored), sorted(treeRows()));
+        QCOMPARE(sorted(stored), sorted(f->treeRows()));
         // Loading lists a folder's sub folders before its key files, so only
         // the order of B's two children may differ.
-        const QStringList rows = sorted(treeRows());
-        panel()->loadTree();
-        QCOMPARE(sorted(treeRows()), rows);
-        view()->expandAll();
-        QCOMPARE(treeShape().mid(0, 6), (QStringList{"B", ".A", "..A1", "...A2", "....A3", "..K"}));
+        const QStringList rows = sorted(f->treeRows());
+        f->panel->loadTree();
+        QCOMPARE(sorted(f->treeRows()), rows);
+        f->view()->expandAll();
+        QCOMPARE(f->treeShape().mid(0, 6), (QStringList{"B", ".A", "..A1", "...A2", "....A3", "..K"}));
     }
 
     void movingAKeyFile_data() {
@@ -148,11 +144,11 @@ private slots:
         QFETCH(QString, target);
         QFETCH(Part, part);
         QFETCH(QString, row);
-        drag(QStringLiteral("R"), target, part);
+        drag(f->view(), QStringLiteral("R"), target, part);
         QVERIFY(shownTexts().isEmpty());
         QVERIFY(storeRows().contains(row));
-        QCOMPARE(sorted(storeRows()), sorted(treeRows()));
-        QCOMPARE(node(QStringLiteral("R"))->parent(), node(target));
+        QCOMPARE(sorted(storeRows()), sorted(f->treeRows()));
+        QCOMPARE(f->node(QStringLiteral("R"))->parent(), f->node(target));
     }
 
     void renaming_data() {
@@ -174,27 +170,27 @@ private slots:
         QFETCH(QString, newLabel);
         QFETCH(QString, storedRow);
         QFETCH(QStringList, shown);
-        view()->expandAll();
-        QTreeWidgetItem* item = node(label);
-        QVERIFY(rename(label, text));
+        f->view()->expandAll();
+        QTreeWidgetItem* item = f->node(label);
+        QVERIFY(rename(f->view(), label, text));
         QCOMPARE(shownTexts(), shown);
         QCOMPARE(tree::label(item), newLabel);
         QVERIFY(storeRows().contains(storedRow));
-        QCOMPARE(sorted(storeRows()), sorted(treeRows()));
+        QCOMPARE(sorted(storeRows()), sorted(f->treeRows()));
     }
 
     void escapeKeepsTheName() {
-        view()->expandAll();
+        f->view()->expandAll();
         const QStringList stored = storeRows();
-        QVERIFY(rename(QStringLiteral("A2"), QStringLiteral("other"), false));
-        QVERIFY(node(QStringLiteral("A2")));
+        QVERIFY(rename(f->view(), QStringLiteral("A2"), QStringLiteral("other"), false));
+        QVERIFY(f->node(QStringLiteral("A2")));
         QCOMPARE(storeRows(), stored);
     }
 
     void renameCommandsStartTheEdit() {
-        select(node(QStringLiteral("B")));
-        menuItem("Renamefolder1")->trigger();
-        auto* editor = view()->viewport()->findChild<QLineEdit*>();
+        f->select(f->node(QStringLiteral("B")));
+        f->menuItem("Renamefolder1")->trigger();
+        auto* editor = f->view()->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->text(), QStringLiteral("B"));
     }

@@ -1,17 +1,17 @@
 #pragma once
 
-class CountdownConfirmation;
+class QWidget;
 namespace ui {
 class FlatButton;
 }  // namespace ui
 
-// The countdown window's two answers.
-ui::FlatButton* yesButton(const CountdownConfirmation* countdown);
-ui::FlatButton* noWayButton(const CountdownConfirmation* countdown);
+// The countdown confirmation's two answers, found by their names.
+ui::FlatButton* yesButton(const QWidget* countdown);
+ui::FlatButton* noWayButton(const QWidget* countdown);
 
 // Ticks the countdown's timer `seconds` times at once, as that many seconds
 // would.
-void tickCountdown(CountdownConfirmation* countdown, int seconds);
+void tickCountdown(QWidget* countdown, int seconds);
 
 // Runs the count out and presses "Yes".
-void confirmCountdown(CountdownConfirmation* countdown);
+void confirmCountdown(QWidget* countdown);
