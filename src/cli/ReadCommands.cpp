@@ -21,15 +21,8 @@ const QString tab = QStringLiteral("\t");
 
 bool isFavourite(const store::Credential& entry) { return entry.fav == QLatin1String("1"); }
 
-// Stored ids are whole numbers kept as text; a script reads them as numbers.
-QJsonValue idJson(const QString& id) {
-    bool isNumber = false;
-    const qint64 number = id.toLongLong(&isNumber);
-    return isNumber ? QJsonValue(number) : QJsonValue(id);
-}
-
 QJsonObject credentialJson(const store::Credential& entry, bool withPassword) {
-    QJsonObject object{{QStringLiteral("id"), idJson(entry.id)},
+    QJsonObject object{{QStringLiteral("id"), output::jsonId(entry.id)},
                        {QStringLiteral("username"), entry.user},
                        {QStringLiteral("url"), entry.url},
                        {QStringLiteral("description"), entry.description},
@@ -50,7 +43,7 @@ void listTree(const Vault& vault, int folder, bool json) {
         nodes.append(QJsonObject{{QStringLiteral("path"), tree.pathOf(index)},
                                  {QStringLiteral("name"), node.label},
                                  {QStringLiteral("kind"), node.isKey ? QStringLiteral("keyfile") : QStringLiteral("folder")},
-                                 {QStringLiteral("id"), idJson(node.id)}});
+                                 {QStringLiteral("id"), output::jsonId(node.id)}});
     }
     if (json) output::json(nodes);
 }

@@ -62,7 +62,7 @@ ExitCode reportCommand(const Vault& vault, const Invocation& invocation) {
                                     {QStringLiteral("keyfile"), row.keyFilePath},
                                     {QStringLiteral("username"), row.user},
                                     {QStringLiteral("url"), row.url},
-                                    {QStringLiteral("id"), row.id},
+                                    {QStringLiteral("id"), output::jsonId(row.id)},
                                     {QStringLiteral("reasons"), QJsonArray::fromStringList(row.reasons())},
                                     {QStringLiteral("severity"), row.severity}});
         output::json(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("summary"), summaryJson(report.summary)}});

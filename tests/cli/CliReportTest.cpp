@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("keyfile")).toString(), QStringLiteral("Mail/Web\\/Shop"));
         QCOMPARE(first.value(QStringLiteral("reasons")).toArray(), QJsonArray{QStringLiteral("same as the account password")});
         QVERIFY(!first.contains(QStringLiteral("password")));
+        QVERIFY(first.value(QStringLiteral("id")).isDouble());  // as ls, show and search give it
         const QJsonObject summary = document.value(QStringLiteral("summary")).toObject();
         QCOMPARE(summary.value(QStringLiteral("checked")).toInt(), 3);
         QCOMPARE(summary.value(QStringLiteral("withProblems")).toInt(), 2);
