@@ -93,6 +93,28 @@ void fillList(QTreeWidget& view, const std::vector<store::Credential>& rows, con
     view.addTopLevelItems(items);
 }
 
+void BareCredentialModel::setRows(std::vector<store::Credential> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int BareCredentialModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int BareCredentialModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+
+QVariant BareCredentialModel::data(const QModelIndex& index, int role) const {
+    const store::Credential& c = rows_[size_t(index.row())];
+    if (role == Qt::DecorationRole) return index.column() == 0 ? QVariant(icon_) : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case 0: return c.user;
+    case 1: return QStringLiteral("*******");
+    case 2: return c.url;
+    default: return c.description;
+    }
+}
+
 std::vector<store::Credential> readCredentials(const Dataset& d, const QString& keyId) {
     const MinimalCipher cipher(d.key);
     RawDb db(d.databasePath());

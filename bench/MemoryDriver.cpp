@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTableView>
 #include <cstdio>
 #include <iostream>
 
@@ -87,13 +87,14 @@ int measure() {
     main->findChild<QAction*>(QStringLiteral("Openselectedkey1"))->trigger();
     QApplication::processEvents();
 
-    auto* list = main->findChild<QTreeWidget*>(QStringLiteral("lstpwd"));
-    std::cout << "rows listed: " << (list ? list->topLevelItemCount() : -1) << '\n'
+    const auto* list = main->findChild<QTableView*>(QStringLiteral("lstpwd"));
+    const int listed = list ? list->model()->rowCount() : -1;
+    std::cout << "rows listed: " << listed << '\n'
               << "VmRSS: " << statusLine("VmRSS:").toStdString() << '\n'
               << "VmHWM: " << statusLine("VmHWM:").toStdString() << '\n';
     // Read only after the figures, so that it does not add to them.
     const size_t stored = store::readCredentials(kUser, kKeyId).size();
-    if (!list || size_t(list->topLevelItemCount()) != stored) {
+    if (!list || size_t(listed) != stored) {
         std::cerr << "the list holds fewer rows than the key file (" << stored << "): the figure is not valid\n";
         return 1;
     }

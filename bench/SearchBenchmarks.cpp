@@ -1,9 +1,12 @@
 #include "SearchBenchmarks.h"
 
+#include "Floors.h"
 #include "Pairs.h"
 #include "SampleCredentials.h"
 
-#include "credentials/CredentialSearch.h"
+#include "core/SearchRule.h"
+#include "credentials/CredentialPanel.h"
+#include "credentials/SearchIndex.h"
 #include "store/AccountCredentials.h"
 #include "store/BulkOps.h"
 #include "store/Cipher.h"
@@ -13,7 +16,12 @@
 #include "store/Schema.h"
 #include "store/StoreOps.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -112,10 +120,67 @@ size_t rawFilter(const std::vector<QString>& texts, const QString& needle) {
 }
 
 size_t firstSearch(const SearchDataset& d) {
-    credentials::CredentialSearch index;
+    credentials::SearchIndex index;
     index.load(store::readAccountCredentials(d.user));
-    return index.matching(typed).size();
+    return index.matching(core::SearchRule(typed)).size();
 }
+
+// Where the tree would show the dataset's key files.
+QHash<QString, QString> pathsOf(int n) {
+    QHash<QString, QString> paths;
+    for (int k = 0; k < n / 10; ++k) paths.insert(QString::number(k), QStringLiteral("Folder / Key file %1").arg(k));
+    return paths;
+}
+
+// The search field and list of a credential panel, shown in a window of
+// the main window's size.
+class SearchHost {
+public:
+    explicit SearchHost(int n) : panel_(new CredentialPanel(&window_)) {
+        auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(panel_->area(new QLabel));
+        panel_->setKeyFilePaths([paths = pathsOf(n)] { return paths; });
+        window_.resize(549, 371);
+        window_.show();
+        field_ = window_.findChild<QLineEdit*>(QStringLiteral("edtsearch"));
+    }
+    // One change of the field's text, and the list laid out and painted.
+    void type(const QString& text) {
+        field_->setText(text);
+        QApplication::processEvents();
+    }
+
+private:
+    QWidget window_;
+    CredentialPanel* panel_;
+    QLineEdit* field_ = nullptr;
+};
+
+// The floor of a keystroke with the view: the rows found, as copies, in the
+// least model under a bare table view.
+class BareResults {
+public:
+    explicit BareResults(std::vector<store::KeyedCredential> rows)
+        : rows_(std::move(rows)), texts_(foldedTexts(rows_)), model_(QIcon()) {
+        view_.setModel(&model_);
+        view_.resize(363, 290);
+        view_.show();
+    }
+    void type(const QString& text) {
+        const QString needle = text.toCaseFolded();
+        std::vector<store::Credential> found;
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (texts_[i].contains(needle)) found.push_back(rows_[i].entry);
+        model_.setRows(std::move(found));
+        QApplication::processEvents();
+    }
+
+private:
+    std::vector<store::KeyedCredential> rows_;
+    std::vector<QString> texts_;
+    floor::BareCredentialModel model_;
+    QTableView view_;
+};
 
 // Both sides find the same rows before anything is measured.
 void checkSearchFloors(int n) {
@@ -149,13 +214,31 @@ void registerSearchBenchmarks() {
         "search: one keystroke",
         [](benchmark::State& state, int n) {
             const SearchDataset& d = searchDataset(n);
-            credentials::CredentialSearch index;
+            credentials::SearchIndex index;
             index.load(store::readAccountCredentials(d.user));
-            for (auto _ : state) benchmark::DoNotOptimize(index.matching(typed).size());
+            for (auto _ : state) benchmark::DoNotOptimize(index.matching(core::SearchRule(typed)).size());
         },
         [](benchmark::State& state, int n) {
             const std::vector<QString> texts = foldedTexts(rawReadAndDecipher(searchDataset(n)));
             for (auto _ : state) benchmark::DoNotOptimize(rawFilter(texts, typed));
+        });
+
+    // The same keystroke as the person sees it: the rows found listed and
+    // painted. The two texts differ in letter case only, so every turn finds
+    // the same rows anew.
+    registerPair(
+        "search: one keystroke, view updated",
+        [](benchmark::State& state, int n) {
+            searchDataset(n);
+            SearchHost host(n);
+            host.type(typed);
+            bool lower = false;
+            for (auto _ : state) host.type((lower = !lower) ? typed.toLower() : typed);
+        },
+        [](benchmark::State& state, int n) {
+            BareResults bare(rawReadAndDecipher(searchDataset(n)));
+            bool lower = false;
+            for (auto _ : state) bare.type((lower = !lower) ? typed.toLower() : typed);
         });
 }
 

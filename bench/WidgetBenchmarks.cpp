@@ -7,7 +7,11 @@
 #include "credentials/CredentialPanel.h"
 #include "tree/TreePanel.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace bench {
@@ -19,6 +23,44 @@ QIcon plainIcon(Qt::GlobalColor colour) {
     picture.fill(colour);
     return QIcon(picture);
 }
+
+// The credential panel in a window of the main window's size, shown, as
+// the main window places it.
+class ListHost {
+public:
+    ListHost() : panel_(new CredentialPanel(&window_)) {
+        auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(panel_->area(new QLabel));
+        window_.resize(549, 371);
+        window_.show();
+        panel_->showList();
+        QApplication::processEvents();
+    }
+    CredentialPanel& panel() { return *panel_; }
+
+private:
+    QWidget window_;
+    CredentialPanel* panel_;
+};
+
+// A bare table view over the least model, shown beside it.
+class BareTable {
+public:
+    BareTable() : model_(plainIcon(Qt::gray)) {
+        view_.setModel(&model_);
+        view_.resize(363, 313);
+        view_.show();
+        QApplication::processEvents();
+    }
+    void show(std::vector<store::Credential> rows) {
+        model_.setRows(std::move(rows));
+        QApplication::processEvents();
+    }
+
+private:
+    floor::BareCredentialModel model_;
+    QTableView view_;
+};
 
 }  // namespace
 
@@ -38,24 +80,48 @@ void registerWidgetBenchmarks() {
         });
     registerDifference("tree load: widget part", "tree load: whole", "tree load: store part");
 
+    // Both sides are shown and lay out and paint what they list.
     registerPair(
         "credential list: whole",
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
-            QWidget window;
-            CredentialPanel list(&window);
-            list.setCurrentKeyId(d.listedKeyId);
-            for (auto _ : state) list.listKeyFile(d.listedKeyId);
+            ListHost host;
+            host.panel().setCurrentKeyId(d.listedKeyId);
+            for (auto _ : state) {
+                host.panel().listKeyFile(d.listedKeyId);
+                QApplication::processEvents();
+            }
         },
         [](benchmark::State& state, int n) {
             const Dataset& d = dataset(n);
+            BareTable table;
+            for (auto _ : state) table.show(floor::readCredentials(d, d.listedKeyId));
+        });
+    registerDifference("credential list: view part", "credential list: whole", "credential list: store part");
+
+    // What the list cost when it made an item per row: the same rows in a
+    // bare QTreeWidget, beside the bare table view of the new floor.
+    registerPair(
+        "credential list: old QTreeWidget",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const std::vector<store::Credential> rows = floor::readCredentials(d, d.listedKeyId);
             QTreeWidget view;
             view.setColumnCount(4);
+            view.resize(363, 313);
+            view.show();
             const QIcon star = plainIcon(Qt::gray);
-            for (auto _ : state) floor::fillList(view, floor::readCredentials(d, d.listedKeyId), star);
+            for (auto _ : state) {
+                floor::fillList(view, rows, star);
+                QApplication::processEvents();
+            }
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const std::vector<store::Credential> rows = floor::readCredentials(d, d.listedKeyId);
+            BareTable table;
+            for (auto _ : state) table.show(rows);
         });
-    registerDifference("credential list: widget part", "credential list: whole",
-                       "credential list: store part");
 }
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // results need on this machine, for N = 10,000 and 100,000, and prints a table
 // of both with their ratios after Google Benchmark's own report.
 #include "CsvImportBenchmarks.h"
+#include "HealthBenchmarks.h"
 #include "Pairs.h"
 #include "SearchBenchmarks.h"
 #include "StoreBenchmarks.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
             bench::checkCsvImportFloor(n);
         }
         bench::registerSearchBenchmarks();
+        bench::registerHealthBenchmarks();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

@@ -1,5 +1,6 @@
 #include "accounts/AccountWindow.h"
 
+#include "accounts/AccountPasswordStrength.h"
 #include "accounts/EditColumn.h"
 #include "accounts/CountdownConfirmation.h"
 #include "store/Digest.h"
@@ -36,10 +37,17 @@ QPushButton* pictureButton(const QString& objectName, const QString& caption, ui
 const QString currentCaption = QStringLiteral("Current Pwd :");
 const QString newCaption = QStringLiteral("New pwd : ");
 const QString repeatCaption = QStringLiteral("Repeat : ");
+
+// The described window grown by the new password's strength, which sits in
+// the password group below its repeat field.
+constexpr int strengthRoom = accounts::AccountPasswordStrength::Height + 4;
+constexpr int groupHeight = 115 + strengthRoom;
+constexpr int bottomTop = 211 + strengthRoom;
 }  // namespace
 
 AccountWindow::AccountWindow(QWidget* parent)
-    : ui::Form(QStringLiteral("TFrmAccount"), QStringLiteral("Account"), Border::FixedCloseOnly, 275, 252, parent) {
+    : ui::Form(QStringLiteral("TFrmAccount"), QStringLiteral("Account"), Border::FixedCloseOnly, 275, bottomTop + 41,
+                 parent) {
     // Used alone: the main window stays disabled until this one hides, or
     // until a password change it started has ended.
     setDisablesMainWindow(true);
@@ -55,7 +63,7 @@ AccountWindow::AccountWindow(QWidget* parent)
 
     auto* bottom = new ui::BottomPanel(this);
     bottom->setObjectName(QStringLiteral("pbottom"));
-    bottom->setGeometry(0, 211, 275, 41);
+    bottom->setGeometry(0, bottomTop, 275, 41);
     auto* okButton = ui::addBarButton(
         bottom, {QStringLiteral("splog"), QStringLiteral("OK"), ui::ButtonPicture::Ok, {173, 8, 92, 27}}, this,
         [this] { changePassword(); });
@@ -66,7 +74,7 @@ AccountWindow::AccountWindow(QWidget* parent)
 void AccountWindow::buildPasswordGroup() {
     auto* passwordGroup = new QGroupBox(QStringLiteral("Change password"), this);
     passwordGroup->setObjectName(QStringLiteral("GroupBox1"));
-    passwordGroup->setGeometry(8, 86, 257, 115);
+    passwordGroup->setGeometry(8, 86, 257, groupHeight);
     const accounts::EditColumn fields(passwordGroup, 16, 84, 249, {currentCaption, newCaption, repeatCaption});
     currentPasswordEdit_ = fields.add(QStringLiteral("edtpwd"), currentCaption, 24, 22, QLineEdit::Password);
     auto* separator = new QFrame(passwordGroup);
@@ -76,6 +84,7 @@ void AccountWindow::buildPasswordGroup() {
     separator->setGeometry(16, 50, 233, 5);
     newPasswordEdit_ = fields.add(QStringLiteral("edtpwd1"), newCaption, 63, 61, QLineEdit::Password);
     repeatPasswordEdit_ = fields.add(QStringLiteral("edtpwd2"), repeatCaption, 90, 86, QLineEdit::Password);
+    new accounts::AccountPasswordStrength(newPasswordEdit_, 16, 112, 233);
 }
 
 void AccountWindow::onShown() {

@@ -1,5 +1,6 @@
 #include "accounts/NewProfileWindow.h"
 
+#include "accounts/AccountPasswordStrength.h"
 #include "accounts/EditColumn.h"
 #include "store/Digest.h"
 #include "store/Schema.h"
@@ -17,6 +18,9 @@
 namespace {
 constexpr int captionLeft = 8;
 constexpr int editRight = 241;
+// The described window, and below its repeat field the password's strength.
+constexpr int strengthTop = 96;
+constexpr int bottomTop = 97 + accounts::AccountPasswordStrength::Height + 4;
 
 const QString userCaption = QStringLiteral("User Name : ");
 const QString passwordCaption = QStringLiteral("Password : ");
@@ -27,7 +31,7 @@ void refuse(const QString& text) { ui::showMessage(QStringLiteral("Error"), text
 
 NewProfileWindow::NewProfileWindow(QWidget* parent)
     : ui::Form(QStringLiteral("TFrmNewProfile"), QStringLiteral("Create new profile"), Border::FixedCloseMinimise,
-               249, 138, parent) {
+               249, bottomTop + 41, parent) {
     const accounts::EditColumn fields(this, captionLeft, 76, editRight, {userCaption, passwordCaption, repeatCaption});
     userEdit_ = fields.add(QStringLiteral("edtuser"), userCaption, 8, 6);
     auto* separator = new QFrame(this);
@@ -36,9 +40,10 @@ NewProfileWindow::NewProfileWindow(QWidget* parent)
     separator->setGeometry(8, 34, 233, 5);
     passwordEdit_ = fields.add(QStringLiteral("edtpwd1"), passwordCaption, 47, 45, QLineEdit::Password);
     repeatEdit_ = fields.add(QStringLiteral("edtpwd2"), repeatCaption, 74, 70, QLineEdit::Password);
+    new accounts::AccountPasswordStrength(passwordEdit_, captionLeft, strengthTop, editRight - captionLeft);
 
     auto* bottom = new ui::BottomPanel(this);
-    bottom->setGeometry(0, 97, 249, 41);
+    bottom->setGeometry(0, bottomTop, 249, 41);
     auto* cancelButton = ui::addBarButton(
         bottom, {QStringLiteral("spcancel"), QStringLiteral("Cancel"), ui::ButtonPicture::Cancel, {89, 8, 73, 27}},
         this, [this] { returnToSignIn(); });

@@ -18,6 +18,7 @@
 #include "credentials/CredentialDialog.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Backups.h"
 #include "store/Session.h"
 #include "store/StoreOps.h"
@@ -108,10 +109,12 @@ void wireAccount(const Forms::Windows& f) {
 
 void wireDialogs(const Forms::Windows& f) {
     f.main->setPanelDialogs({f.addFolder, f.addPwd, f.desc, f.showDesc, &app::backUpBeforeVaultChange});
-    // The generator remembers whether it leaves out look-alikes.
-    f.addPwd->setLeaveOutLookAlikes(app::readLeaveOutLookAlikes());
-    QObject::connect(f.addPwd, &CredentialDialog::leaveOutLookAlikesChanged, f.addPwd,
-                     [](bool checked) { ui::guarded([checked] { app::writeLeaveOutLookAlikes(checked); }); });
+    // The generator opens as the person last left it, in this run or before.
+    f.addPwd->setGeneratorChoices(app::readGeneratorChoices());
+    QObject::connect(f.addPwd, &CredentialDialog::generatorChoicesChanged, f.addPwd,
+                     [](const core::GeneratorChoices& choices) {
+                         ui::guarded([&choices] { app::writeGeneratorChoices(choices); });
+                     });
     QObject::connect(f.settings, &SettingsWindow::exportRequested, f.settings, [] { app::exportDatabase(); });
     QObject::connect(f.settings, &SettingsWindow::importRequested, f.settings,
                      [f] { app::importDatabase(*f.deleteConfirm, [] { store::Session::instance().end(); }); });
@@ -133,6 +136,7 @@ void wireSessionEnd(const Forms::Windows& f) {
     onEnding(f.desc, [f] { f.desc->cancel(); });
     onEnding(f.showDesc, [f] { f.showDesc->hide(); });
     onEnding(f.account, [f] { f.account->hide(); });
+    onEnding(f.health, [f] { f.health->endSession(); });
     onEnding(f.deleteConfirm, [f] {
         if (f.deleteConfirm->confirmingAccountDeletion()) f.deleteConfirm->cancel();
     });
@@ -177,9 +181,11 @@ Forms::Forms() {
     f.deleteConfirm = new CountdownConfirmation;
     f.about = new AboutWindow;
     f.changePwd = new PasswordChangeProgress;
+    f.health = new credentials::PasswordHealthWindow(f.main);
     wireSessionDoors(f);
     wireAccount(f);
     wireDialogs(f);
+    f.main->connectHealthReport(f.health);
     wireSessionEnd(f);
     addShutdownSteps(f.main);
     auto* guards = new app::VaultGuards(f.main);
@@ -190,6 +196,7 @@ Forms::Forms() {
 Forms::~Forms() {
     ui::setAfterErrorShown({});
     Windows& f = windows_;
+    delete f.health;
     delete f.changePwd;
     delete f.about;
     delete f.deleteConfirm;
@@ -209,3 +216,5 @@ void Forms::showSignIn() {
     windows_.login->centreOver(nullptr);
     windows_.login->show();
 }
+
+void Forms::bringToFront() { windows_.main->restoreApplication(); }

@@ -13,6 +13,9 @@ class AccountWindow;
 class CountdownConfirmation;
 class AboutWindow;
 class PasswordChangeProgress;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 
 // The program's thirteen windows: created once, hidden, in their fixed order
 // (the sign-in window first), wired to each other, and deleted in reverse
@@ -27,6 +30,9 @@ public:
 
     // The program's start: the sign-in window, centred on the screen.
     void showSignIn();
+    // As a click on the tray icon does: the main window while a session is
+    // open, the sign-in window otherwise. A second start asks for it.
+    void bringToFront();
 
     struct Windows {
         SignInWindow* login = nullptr;
@@ -42,6 +48,9 @@ public:
         CountdownConfirmation* deleteConfirm = nullptr;
         AboutWindow* about = nullptr;
         PasswordChangeProgress* changePwd = nullptr;
+        // Beyond the thirteen: the password-health report, a window of the
+        // main window's own, so that it is disabled whenever the main window is.
+        credentials::PasswordHealthWindow* health = nullptr;
     };
 
 private:

@@ -6,9 +6,12 @@
 #include "credentials/CredentialPanel.h"
 #include "credentials/CsvExportCommand.h"
 #include "credentials/CsvImportCommand.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "store/Session.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
+#include "ui/ClipboardGuard.h"
+#include "ui/FeedbackLine.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -20,11 +23,9 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedLayout>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
@@ -52,12 +53,6 @@ QMargins marginsBetween(const QRect& frame, const QRect& client) {
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
-
-QList<int> columnWidths(const QTreeWidget* list) {
-    QList<int> widths;
-    for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
-    return widths;
-}
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -67,6 +62,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildTray();
     setCaption();
     connectPanels();
+    addLogOffKey();
     orderTabStops();
     // The whole bottom bar, all four buttons, fits at the smallest size.
     setMinimumSize(designWidth, ui::BottomPanel::Height + 2 * buttonGap + smallestWorkAreaHeight);
@@ -123,20 +119,18 @@ void MainWindow::buildWorkArea() {
     safePicture_->setPixmap(ui::safePicture());
     credentialPanel_ = new CredentialPanel(this);
     credentialPanel_->setObjectName(QStringLiteral("credentialPanel"));
-    list_ = credentialPanel_->lstpwd();
 
     // The search field above the list, over the whole account; the safe and
-    // the list share one place below it.
+    // the list share one place below it, and below them what a copy says
+    // where no notification area shows it.
     auto* listArea = new QWidget;
     auto* column = new QVBoxLayout(listArea);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(credentialPanel_->searchField());
-    listStack_ = new QStackedLayout;
-    listStack_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(listStack_, 1);
-    listStack_->addWidget(safePicture_);
-    listStack_->addWidget(list_);
+    column->setSpacing(2);
+    column->addWidget(credentialPanel_->area(safePicture_), 1);
+    copyFeedback_ = new ui::FeedbackLine;
+    copyFeedback_->setObjectName(QStringLiteral("copyFeedback"));
+    column->addWidget(copyFeedback_);
     treeListSplitter_->addWidget(listArea);
     treeListSplitter_->setStretchFactor(1, 1);
     treeListSplitter_->setSizes({166, 363});
@@ -145,9 +139,8 @@ void MainWindow::buildWorkArea() {
 // The bar was built first, so without this Tab would visit it before the
 // tree; its buttons follow in the order they stand on screen.
 void MainWindow::orderTabStops() {
-    const QList<QWidget*> order = {treePanel_->focusProxy(), credentialPanel_->searchField(), list_,
-                                   updatesButton_,           aboutButton_,                    logOffButton_,
-                                   accountButton_};
+    credentialPanel_->orderTabStops(treePanel_->focusProxy(), updatesButton_);
+    const QList<QWidget*> order = {updatesButton_, aboutButton_, logOffButton_, accountButton_};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -161,31 +154,28 @@ void MainWindow::connectPanels() {
         if (keyIds.contains(credentialPanel_->currentKeyId())) showSafe();
     });
     connect(treePanel_, &TreePanel::newEntryRequested, credentialPanel_, &CredentialPanel::addNewEntry);
-    connect(credentialPanel_, &CredentialPanel::balloonRequested, this, &MainWindow::showBalloon);
+    connect(credentialPanel_, &CredentialPanel::copyAnnounced, this, &MainWindow::announceCopy);
     connectSearch();
 }
 
 void MainWindow::connectSearch() {
     credentialPanel_->setKeyFilePaths([tree = treePanel_] { return tree->keyFilePaths(); });
-    connect(credentialPanel_, &CredentialPanel::listShown, this, [this](bool shown) {
-        if (shown)
-            showList();
-        else
-            showSafe();
-    });
+    connect(treePanel_, &TreePanel::keyFilesChanged, credentialPanel_, &CredentialPanel::keyFilesChanged);
     connect(treePanel_, &TreePanel::keyFilesRemoved, credentialPanel_, &CredentialPanel::forgetKeyFiles);
     connect(treePanel_, &TreePanel::favouritesRequested, this,
             [this] { ui::guarded([this] { credentialPanel_->showFavourites(); }); });
+}
 
-    auto* findAction = new QAction(this);
-    findAction->setObjectName(QStringLiteral("findAction"));
-    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(findAction, &QAction::triggered, this, [this] {
-        QLineEdit* field = credentialPanel_->searchField();
-        field->setFocus(Qt::ShortcutFocusReason);
-        field->selectAll();
+// Ctrl+L: for someone about to step away, a question would only slow them
+// down; the bar's and the tray's "Logoff" keep theirs.
+void MainWindow::addLogOffKey() {
+    logOffNowAction_ = new QAction(this);
+    logOffNowAction_->setObjectName(QStringLiteral("logOffNowAction"));
+    logOffNowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ui::connectGuarded(logOffNowAction_, &QAction::triggered, this, [this] {
+        if (store::Session::instance().isOpen()) logOff();
     });
-    addAction(findAction);
+    addAction(logOffNowAction_);
 }
 
 void MainWindow::buildTray() {
@@ -290,11 +280,34 @@ void MainWindow::connectCsvExchange(const std::function<std::optional<store::Pen
     });
 }
 
-void MainWindow::showSafe() { listStack()->setCurrentWidget(safePicture_); }
+void MainWindow::connectHealthReport(credentials::PasswordHealthWindow* report) {
+    using credentials::PasswordHealthWindow;
+    TreePanel* tree = treePanel_;
+    report->setKeyFilePaths([tree] { return tree->keyFilePaths(); });
+    ui::connectGuarded(tree, &TreePanel::healthReportRequested, report, [this, report] { report->showReport(this); });
+    connect(credentialPanel_, &CredentialPanel::credentialsChanged, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->credentialsChanged(ids); }); });
+    connect(tree, &TreePanel::keyFilesRemoved, report,
+            [report](const QStringList& ids) { ui::guarded([&] { report->keyFilesRemoved(ids); }); });
+    connect(report, &PasswordHealthWindow::openRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] { showCredential(keyId, dataId); });
+    });
+    connect(report, &PasswordHealthWindow::editRequested, this, [this](const QString& keyId, const QString& dataId) {
+        ui::guarded([&] {
+            if (showCredential(keyId, dataId)) credentialPanel_->editEntry();
+        });
+    });
+}
 
-void MainWindow::showList() { listStack()->setCurrentWidget(list_); }
+bool MainWindow::showCredential(const QString& keyId, const QString& dataId) {
+    if (!store::Session::instance().isOpen()) return false;
+    restoreApplication();
+    return treePanel_->openKeyFile(keyId) && credentialPanel_->selectCredential(dataId);
+}
 
-QStackedLayout* MainWindow::listStack() const { return listStack_; }
+void MainWindow::showSafe() { credentialPanel_->showPlaceholder(); }
+
+void MainWindow::showList() { credentialPanel_->showList(); }
 
 // ---- window events -----------------------------------------------------------
 
@@ -369,12 +382,11 @@ void MainWindow::fitIntoScreen() {
 void MainWindow::restorePanes() {
     if (!placement_) return;
     if (placement_->paneWidths.size() == treeListSplitter_->count()) treeListSplitter_->setSizes(placement_->paneWidths);
-    const int columns = int(std::min<qsizetype>(placement_->columnWidths.size(), list_->columnCount()));
-    for (int column = 0; column < columns; ++column) list_->setColumnWidth(column, placement_->columnWidths[column]);
+    credentialPanel_->setColumnWidths(placement_->columnWidths);
 }
 
 void MainWindow::rememberPlacement() {
-    placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), columnWidths(list_)};
+    placement_ = core::WindowPlacement{pos(), size(), treeListSplitter_->sizes(), credentialPanel_->columnWidths()};
     if (frameGeometry() != geometry()) frameMargins_ = marginsBetween(frameGeometry(), geometry());
     placementRead_ = true;
 }
@@ -424,6 +436,15 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
         trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 3000);
 }
 
+// Without a notification area the balloon would say nothing: the line
+// under the list says it instead, for as long as the copy stays.
+void MainWindow::announceCopy(const QString& title, const QString& text) {
+    showBalloon(title, text);
+    if (trayAvailable()) return;
+    const std::chrono::milliseconds clearedAfter = ui::ClipboardGuard::instance().delay();
+    copyFeedback_->showFor(text, clearedAfter.count() > 0 ? clearedAfter : std::chrono::seconds(5));
+}
+
 // ---- tray ------------------------------------------------------------------
 
 void MainWindow::restoreApplication() {
@@ -461,4 +482,5 @@ void MainWindow::logOff() {
 void MainWindow::offerCloseAndLogOff(bool offered) {
     closeAction_->setVisible(offered);
     logOffAction_->setVisible(offered);
+    logOffNowAction_->setEnabled(offered);
 }

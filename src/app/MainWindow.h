@@ -12,7 +12,6 @@
 class QAction;
 class QLabel;
 class QSplitter;
-class QStackedLayout;
 class QSystemTrayIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,8 +21,12 @@ class DescriptionEditor;
 class DescriptionViewer;
 class FolderDialog;
 class TreePanel;
+namespace credentials {
+class PasswordHealthWindow;
+}  // namespace credentials
 namespace ui {
 class BottomPanel;
+class FeedbackLine;
 class FlatButton;
 }  // namespace ui
 
@@ -69,6 +72,9 @@ public:
     // Tray icon balloon; skipped where no notification area exists.
     // balloonRequested tells tests and accessibility tools either way.
     void showBalloon(const QString& title, const QString& text);
+    // What a copy says: a balloon, or a passing line in the window where
+    // the desktop has no notification area.
+    void announceCopy(const QString& title, const QString& text);
     // Shows the main window when a session is open, the sign-in window otherwise.
     void restoreApplication();
     // What the window hides into: the tray, or the sign-in window where the
@@ -86,6 +92,10 @@ public:
     void savePlacement();
     // The tray must not offer to quit or to log off while a password change runs.
     void offerCloseAndLogOff(bool offered);
+
+    // The password-health report opens from the tree, follows what the
+    // list stores and removes, and shows or edits a row's credential here.
+    void connectHealthReport(credentials::PasswordHealthWindow* report);
 
     // Shows the safe picture in place of the credential list.
     void showSafe();
@@ -116,10 +126,14 @@ private:
     void connectPanels();
     void connectSearch();
     void connectCsvExchange(const std::function<std::optional<store::PendingBackup>()>& backUp);
+    // Opens the key file in the tree and selects the credential's row in the
+    // list, bringing the window to the front; false when the key file is
+    // not in the tree or the row is not listed.
+    bool showCredential(const QString& keyId, const QString& dataId);
+    void addLogOffKey();
     void letGoOfSession();
     void hideToTray();
     void showSignIn();
-    QStackedLayout* listStack() const;
 
     ui::BottomPanel* bottomBar_ = nullptr;
     ui::FlatButton* updatesButton_ = nullptr;
@@ -129,10 +143,11 @@ private:
     QWidget* workArea_ = nullptr;
     QSplitter* treeListSplitter_ = nullptr;
     QLabel* safePicture_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    ui::FeedbackLine* copyFeedback_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* logOffAction_ = nullptr;
+    QAction* logOffNowAction_ = nullptr;
     // Until the first showing, and again after each hiding: where the window
     // goes when it is shown.
     std::optional<core::WindowPlacement> placement_;
@@ -142,7 +157,6 @@ private:
     QMargins frameMargins_;
     TreePanel* treePanel_ = nullptr;
     CredentialPanel* credentialPanel_ = nullptr;
-    QStackedLayout* listStack_ = nullptr;
     QPointer<QWidget> signInWindow_;
     bool keepSession_ = false;
     bool closeToTray_ = true;

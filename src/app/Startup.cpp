@@ -1,28 +1,24 @@
 #include "app/Startup.h"
 
 #include "app/Forms.h"
+#include "app/SecondStart.h"
 #include "store/DataLocation.h"
 #include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
 #include "store/Schema.h"
 #include "store/Session.h"
+#include "ui/Guard.h"
 #include "ui/MessageBox.h"
 #include "ui/Process.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 namespace app {
 namespace {
 
-QString lockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder + QStringLiteral("/KORVANE-KEYFOLD.lock");
-}
+QString lockPath() { return runtimeFolder() + QStringLiteral("/KORVANE-KEYFOLD.lock"); }
 
 void applyLook(QApplication& application) {
     QFont font = application.font();
@@ -74,9 +70,13 @@ int run(int argc, char* argv[]) {
                         QStringLiteral("Korvane Keyfold is already active in your system, check your system tray "
                                        "(next to the windows clock) !"),
                         ui::Icon::Error);
+        askRunningCopyToShow(secondStartSocketPath());
         return 0;
     }
-    ui::addShutdownStep([&instanceLock, &databaseLock] {
+    SecondStartListener secondStarts;
+    secondStarts.listen(secondStartSocketPath());
+    ui::addShutdownStep([&instanceLock, &databaseLock, &secondStarts] {
+        secondStarts.close();
         databaseLock->unlock();
         instanceLock->unlock();
     });
@@ -96,6 +96,8 @@ int run(int argc, char* argv[]) {
     databaseLock->followFile();
     QObject::connect(&store::Session::instance(), &store::Session::opened, &application,
                      [&databaseLock] { databaseLock->followFile(); });
+    QObject::connect(&secondStarts, &SecondStartListener::showRequested, &application,
+                     [&windows] { ui::guarded([&windows] { windows.bringToFront(); }); });
     windows.showSignIn();
     const int code = QApplication::exec();
     ui::endProcess(code);

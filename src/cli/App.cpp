@@ -86,7 +86,7 @@ QString accountPassword(const Invocation& invocation) {
 
 }  // namespace
 
-void runCommand(const Invocation& invocation, const std::function<QString()>& password) {
+ExitCode runCommand(const Invocation& invocation, const std::function<QString()>& password) {
     const QString file = databaseFile(invocation.database);
     useDatabase(file);
 
@@ -111,11 +111,16 @@ void runCommand(const Invocation& invocation, const std::function<QString()>& pa
     case Command::Export: exportCommand(vault, invocation); break;
     case Command::Import: importCommand(vault, invocation); break;
     case Command::Add: addCommand(vault, invocation); break;
+    case Command::Remove: removeCommand(vault, invocation); break;
+    case Command::Edit: editCommand(vault, invocation); break;
+    case Command::Report: return reportCommand(vault, invocation);
     case Command::ImportCsv: importCsvCommand(vault, invocation); break;
     case Command::ExportCsv: exportCsvCommand(vault, invocation); break;
     case Command::Help:
-    case Command::Version: break;
+    case Command::Version:
+    case Command::Generate: break;
     }
+    return ExitCode::Success;
 }
 
 int run(int argc, char* argv[]) {
@@ -126,15 +131,19 @@ int run(int argc, char* argv[]) {
     try {
         const Invocation invocation = parseArguments(QCoreApplication::arguments().mid(1));
         if (invocation.command == Command::Help) {
-            output::line(usageText().chopped(1));
+            const QString text = invocation.helpTopic.isEmpty() ? usageText() : commandUsageText(invocation.helpTopic);
+            output::line(text.chopped(1));
+            return int(ExitCode::Success);
+        }
+        if (invocation.command == Command::Generate) {
+            generateCommand(invocation);
             return int(ExitCode::Success);
         }
         if (invocation.command == Command::Version) {
             output::line(versionText());
             return int(ExitCode::Success);
         }
-        runCommand(invocation, [&invocation] { return accountPassword(invocation); });
-        return int(ExitCode::Success);
+        return int(runCommand(invocation, [&invocation] { return accountPassword(invocation); }));
     } catch (const CliError& e) {
         output::message(QString::fromStdString(e.what()));
         return int(e.code());

@@ -1,28 +1,36 @@
 #pragma once
 
+#include "core/PasswordGenerator.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace cli {
 
-enum class Command { Help, Version, List, Show, Search, Export, Import, Add, ImportCsv, ExportCsv };
+enum class Command { Help, Version, List, Show, Search, Export, Import, Add, Remove, Edit, Generate, ImportCsv, ExportCsv, Report };
 
 // One run of the tool as its command line asks for it, checked: the
 // operands fit the command and every option given belongs to it.
 struct Invocation {
     Command command = Command::Help;
+    // help: the command whose usage is asked for; empty for the whole usage
+    QString helpTopic;
     QStringList operands;
     QString user;
     bool passwordFromStdin = false;
     std::optional<QString> database;
     bool json = false;
     bool showPassword = false;
-    // add
-    QString entryUser;
-    QString url;
-    QString description;
+    // add and edit: what is given; edit changes only that
+    std::optional<QString> entryUser;
+    std::optional<QString> url;
+    std::optional<QString> description;
     std::optional<int> generateLength;
+    bool newPasswordFromStdin = false;
+    // generate
+    int length = 20;
+    core::CharacterClasses classes{true, true, true, true, false};
     // import-csv
     std::optional<QString> into;  // a key file's path; otherwise the file's groups are kept
     std::optional<QString> format;
@@ -38,6 +46,8 @@ Invocation parseArguments(const QStringList& arguments);
 bool writes(const Invocation& invocation);
 
 QString usageText();
+// The usage of one command; throws a user error for an unknown one.
+QString commandUsageText(const QString& command);
 QString versionText();
 
 }  // namespace cli

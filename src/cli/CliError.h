@@ -11,6 +11,7 @@ enum class ExitCode {
     UserError = 1,     // bad arguments, path, file or password
     StoreError = 2,    // the database failed
     DatabaseBusy = 3,  // a writing command while another program holds the write lock
+    ProblemsFound = 4,  // report: at least one credential has a problem
 };
 
 // A failure the command reports and ends on; its message goes to standard

@@ -2,6 +2,7 @@
 
 namespace cli {
 
+enum class ExitCode;
 struct Invocation;
 class Vault;
 
@@ -12,10 +13,17 @@ void showCommand(const Vault& vault, const Invocation& invocation);
 void searchCommand(const Vault& vault, const Invocation& invocation);
 void exportCommand(const Vault& vault, const Invocation& invocation);
 void exportCsvCommand(const Vault& vault, const Invocation& invocation);
+// ProblemsFound when any credential has a problem, Success otherwise.
+ExitCode reportCommand(const Vault& vault, const Invocation& invocation);
 
 // The writing commands; the caller holds the database's write lock.
 void importCommand(const Vault& vault, const Invocation& invocation);
 void addCommand(const Vault& vault, const Invocation& invocation);
+void removeCommand(const Vault& vault, const Invocation& invocation);
+void editCommand(const Vault& vault, const Invocation& invocation);
+
+// Needs no account: prints a password from the window's generator.
+void generateCommand(const Invocation& invocation);
 // Holds the lock unless it is a dry run.
 void importCsvCommand(const Vault& vault, const Invocation& invocation);
 

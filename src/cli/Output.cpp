@@ -49,4 +49,10 @@ void message(const QString& text) {
     write(stderr, visible(text).toUtf8() + '\n');
 }
 
+QJsonValue jsonId(const QString& id) {
+    bool isNumber = false;
+    const qint64 number = id.toLongLong(&isNumber);
+    return isNumber ? QJsonValue(number) : QJsonValue(id);
+}
+
 }  // namespace cli::output

@@ -18,6 +18,8 @@ QString visible(const QString& text);
 // `text` as it is, then a line break: the caller makes its fields visible.
 void line(const QString& text);
 void json(const QJsonValue& value);
+// Stored ids are whole numbers kept as text; a script reads them as numbers.
+QJsonValue jsonId(const QString& id);
 // A whole message made visible: it may quote names and paths.
 void message(const QString& text);
 

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Vault.h"
+#include "core/SearchRule.h"
 #include "store/AccountCredentials.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
@@ -21,7 +22,7 @@ const QString tab = QStringLiteral("\t");
 bool isFavourite(const store::Credential& entry) { return entry.fav == QLatin1String("1"); }
 
 QJsonObject credentialJson(const store::Credential& entry, bool withPassword) {
-    QJsonObject object{{QStringLiteral("id"), entry.id},
+    QJsonObject object{{QStringLiteral("id"), output::jsonId(entry.id)},
                        {QStringLiteral("username"), entry.user},
                        {QStringLiteral("url"), entry.url},
                        {QStringLiteral("description"), entry.description},
@@ -42,7 +43,7 @@ void listTree(const Vault& vault, int folder, bool json) {
         nodes.append(QJsonObject{{QStringLiteral("path"), tree.pathOf(index)},
                                  {QStringLiteral("name"), node.label},
                                  {QStringLiteral("kind"), node.isKey ? QStringLiteral("keyfile") : QStringLiteral("folder")},
-                                 {QStringLiteral("id"), node.id}});
+                                 {QStringLiteral("id"), output::jsonId(node.id)}});
     }
     if (json) output::json(nodes);
 }
@@ -108,16 +109,14 @@ void searchCommand(const Vault& vault, const Invocation& invocation) {
     // One pass over the account's credentials, not one query per key file.
     const QHash<QString, std::vector<store::Credential>> byKeyFile = store::readAccountCredentialsByKeyFile(vault.userName());
     const VaultTree& tree = vault.tree();
+    // The window's search field finds by the same rule.
+    const core::SearchRule rule(text);
     QJsonArray hits;
     for (int keyFile : tree.keyFiles()) {
         const auto entries = byKeyFile.constFind(tree.node(keyFile).id);
         if (entries == byKeyFile.constEnd()) continue;
-        const bool keyFileMatches = tree.node(keyFile).label.contains(text, Qt::CaseInsensitive);
         for (const store::Credential& entry : *entries) {
-            if (!keyFileMatches && !entry.user.contains(text, Qt::CaseInsensitive) &&
-                !entry.url.contains(text, Qt::CaseInsensitive) &&
-                !entry.description.contains(text, Qt::CaseInsensitive))
-                continue;
+            if (!rule.finds(entry.user, entry.url, entry.description)) continue;
             const QString path = vault.credentialPath(keyFile, entry);
             if (invocation.json) {
                 QJsonObject hit = credentialJson(entry, false);

@@ -1,6 +1,6 @@
-// The commands that change the database: the exchange-file import and a new
-// credential. Both store through insertEntries, so that ids are taken and
-// rows written in one transaction.
+// The commands that change the database: the exchange-file import, a new,
+// changed or removed credential; each writes in one transaction. And the
+// generator, which shares their alphabet.
 
 #include "cli/Arguments.h"
 #include "cli/CliError.h"
@@ -14,6 +14,7 @@
 #include "store/BulkOps.h"
 #include "store/DatabasePath.h"
 #include "store/ExchangeFile.h"
+#include "store/StoreOps.h"
 #include "store/Text.h"
 
 #include <QFileInfo>
@@ -37,6 +38,11 @@ std::vector<store::Credential> readImportFile(const QString& fileName) {
 // Every class of character the window's generator offers.
 QString generatedPassword(int length) {
     return store::randomText(core::generatorAlphabet({true, true, true, true}), length);
+}
+
+// The credential dialog's rule: no blank password.
+void refuseBlankPassword(const QString& password) {
+    if (store::isBlank(password)) throw userError(QStringLiteral("The password must not be blank."));
 }
 
 // On a terminal the password is typed twice without echo; otherwise it is
@@ -89,16 +95,46 @@ void importCommand(const Vault& vault, const Invocation& invocation) {
 void addCommand(const Vault& vault, const Invocation& invocation) {
     const int keyFile = vault.keyFile(invocation.operands.at(0));
     store::Credential entry;
-    entry.user = invocation.entryUser;
-    entry.url = invocation.url;
-    entry.description = storedLineBreaks(invocation.description);
+    entry.user = invocation.entryUser.value_or(QString());
+    entry.url = invocation.url.value_or(QString());
+    entry.description = storedLineBreaks(invocation.description.value_or(QString()));
     entry.password = invocation.generateLength ? generatedPassword(*invocation.generateLength)
-                                               : typedPassword(invocation.entryUser);
-    // The credential dialog's rule: no blank user name or password.
-    if (store::isBlank(entry.password)) throw userError(QStringLiteral("The password must not be blank."));
+                                               : typedPassword(entry.user);
+    refuseBlankPassword(entry.password);
     const QStringList ids = store::insertEntries(vault.userName(), vault.tree().node(keyFile).id, {entry});
     output::message(QStringLiteral("Added '%1' to '%2' (#%3).")
                         .arg(entry.user, vault.tree().pathOf(keyFile), ids.value(0)));
+}
+
+void removeCommand(const Vault& vault, const Invocation& invocation) {
+    const Vault::Found found = vault.credential(invocation.operands.front());
+    store::deleteEntry(vault.userName(), found.credential.id);
+    output::message(QStringLiteral("Removed '%1' from '%2' (#%3).")
+                        .arg(found.credential.user, vault.tree().pathOf(found.keyFile), found.credential.id));
+}
+
+void editCommand(const Vault& vault, const Invocation& invocation) {
+    const Vault::Found found = vault.credential(invocation.operands.front());
+    store::EntryFields fields{found.credential.user, found.credential.password, found.credential.url,
+                              found.credential.description};
+    if (invocation.entryUser) fields.user = *invocation.entryUser;
+    if (invocation.url) fields.url = *invocation.url;
+    if (invocation.description) fields.description = storedLineBreaks(*invocation.description);
+    if (invocation.generateLength) fields.password = generatedPassword(*invocation.generateLength);
+    if (invocation.newPasswordFromStdin) {
+        const std::optional<QString> line = Terminal::readLine();
+        if (!line) throw userError(QStringLiteral("--password-stdin-new: standard input holds no line for the new password."));
+        fields.password = *line;
+    }
+    refuseBlankPassword(fields.password);
+    store::updateEntry(vault.userName(), found.credential.id, fields);
+    output::message(QStringLiteral("Changed '%1' in '%2' (#%3).")
+                        .arg(fields.user, vault.tree().pathOf(found.keyFile), found.credential.id));
+}
+
+void generateCommand(const Invocation& invocation) {
+    const QString alphabet = core::generatorAlphabet(invocation.classes);
+    output::line(store::randomText(alphabet, invocation.length));
 }
 
 }  // namespace cli

@@ -1,121 +1,102 @@
-// The list menu's commands on existing credentials: copy, edit, favourites,
-// delete and the description windows. Each changes the row first and then
-// writes one store operation per credential.
+#include "credentials/CredentialCommands.h"
 
-#include "credentials/CredentialPanel.h"
-
-#include "credentials/CredentialSearch.h"
-#include "credentials/SecretClipboard.h"
+#include "credentials/CredentialChanges.h"
+#include "credentials/CredentialList.h"
+#include "credentials/CredentialTableModel.h"
 #include "credentials/DescriptionEditor.h"
 #include "credentials/DescriptionViewer.h"
 #include "store/Session.h"
-#include "store/StoreOps.h"
 #include "store/Text.h"
-#include "ui/Icons.h"
 #include "ui/InputPrompt.h"
 #include "ui/MessageBox.h"
 
-#include <QTreeWidget>
+#include <QWidget>
 
-using namespace credentials;
-
-// ---- copy ----------------------------------------------------------------------
-
-void CredentialPanel::copyField(const std::function<QString(const QTreeWidgetItem*)>& field) {
-    if (const QTreeWidgetItem* row = selectedRow()) copySecret(field(row));
-}
-
-void CredentialPanel::copyUser() { copyField(rowUser); }
-void CredentialPanel::copyPassword() { copyField(rowPassword); }
-void CredentialPanel::copyUrl() { copyField(rowUrl); }
-void CredentialPanel::copyDescription() { copyField(rowDescription); }
+CredentialCommands::CredentialCommands(CredentialList& list, CredentialChanges& changes, QWidget* window)
+    : QObject(window), list_(list), changes_(changes), window_(window) {}
 
 // ---- edit ----------------------------------------------------------------------
 
-void CredentialPanel::writeRow(const QTreeWidgetItem* row) {
-    store::updateEntry(store::Session::instance().userName(), rowDataId(row),
-                       {rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row)});
-    if (index_) index_->update(rowDataId(row), rowUser(row), rowPassword(row), rowUrl(row), rowDescription(row));
+int CredentialCommands::rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const {
+    return ticket.valid() ? list_.rowWithId(dataId) : -1;
 }
 
-// The row is found again by its id once the answer is in: ending the
-// session meanwhile empties the list, and the answer is then dropped.
-QTreeWidgetItem* CredentialPanel::rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const {
-    return ticket.valid() ? rowWithId(dataId) : nullptr;
+void CredentialCommands::store(int row) {
+    const credentials::CredentialRow& written = list_.rows().row(row);
+    changes_.update(store::Session::instance().userName(), written.dataId, written.fields);
 }
 
-void CredentialPanel::editField(const QString& caption, const QString& prompt,
-                                const std::function<void(QTreeWidgetItem*, const QString&)>& apply) {
-    const QTreeWidgetItem* selected = selectedRow();
-    if (!selected) return;
+void CredentialCommands::editField(const QString& caption, const QString& prompt, const FieldSetter& apply) {
+    const int selected = list_.selectedRow();
+    if (selected < 0) return;
     const store::SessionTicket ticket;
-    const QString dataId = rowDataId(selected);
+    const QString dataId = list_.rows().row(selected).dataId;
     const std::optional<QString> value = ui::askText(caption, prompt);
     if (!value || store::isBlank(*value)) return;
-    QTreeWidgetItem* row = rowAfterAsking(ticket, dataId);
-    if (!row) return;
-    apply(row, *value);
-    writeRow(row);
+    const int row = rowAfterAsking(ticket, dataId);
+    if (row < 0) return;
+    apply(list_.rows(), row, *value);
+    store(row);
 }
 
-void CredentialPanel::editUser() {
-    editField(QStringLiteral("Edit username"), QStringLiteral("Enter a new username :"), setRowUser);
+void CredentialCommands::editUser() {
+    editField(QStringLiteral("Edit username"), QStringLiteral("Enter a new username :"),
+              &CredentialTableModel::setUser);
 }
 
-void CredentialPanel::editPassword() {
+void CredentialCommands::editPassword() {
     editField(QStringLiteral("Edit password"), QStringLiteral("Enter a new password :"),
-              [this](QTreeWidgetItem* row, const QString& value) {
-                  setRowPassword(row, value, passwordsHidden() ? hiddenMask : value);
-              });
+              &CredentialTableModel::setPassword);
 }
 
-void CredentialPanel::editUrl() {
-    editField(QStringLiteral("Edit website URL"), QStringLiteral("Enter a new website URL :"), setRowUrl);
+void CredentialCommands::editUrl() {
+    editField(QStringLiteral("Edit website URL"), QStringLiteral("Enter a new website URL :"),
+              &CredentialTableModel::setUrl);
 }
 
-void CredentialPanel::editDescription() {
-    const QTreeWidgetItem* selected = selectedRow();
-    if (!selected || !descriptionEditor_) return;
+void CredentialCommands::editDescription() {
+    const int selected = list_.selectedRow();
+    if (selected < 0 || !descriptionEditor_) return;
     const store::SessionTicket ticket;
-    const QString dataId = rowDataId(selected);
-    const std::optional<QString> edited = descriptionEditor_->edit(rowDescription(selected));
+    const QString dataId = list_.rows().row(selected).dataId;
+    const std::optional<QString> edited = descriptionEditor_->edit(list_.rows().row(selected).fields.description);
     if (!edited) return;
-    QTreeWidgetItem* row = rowAfterAsking(ticket, dataId);
-    if (!row) return;
-    setRowDescription(row, *edited);
-    writeRow(row);
+    const int row = rowAfterAsking(ticket, dataId);
+    if (row < 0) return;
+    list_.rows().setDescription(row, *edited);
+    store(row);
 }
 
-void CredentialPanel::showFullDescription() {
-    const QTreeWidgetItem* row = selectedRow();
-    if (row && descriptionViewer_) descriptionViewer_->showDescription(rowDescription(row), window_);
+void CredentialCommands::showFullDescription() {
+    const int row = list_.selectedRow();
+    if (row >= 0 && descriptionViewer_)
+        descriptionViewer_->showDescription(list_.rows().row(row).fields.description, window_);
 }
 
-// ---- favourites and deletion -------------------------------------------------------
+// ---- favourites, deletion, masks -------------------------------------------------
 
-void CredentialPanel::setFavourites(bool favourite) {
-    const QString flag = favourite ? QStringLiteral("1") : QStringLiteral("0");
-    for (QTreeWidgetItem* row : selectedRows()) {
-        setRowImage(row, favourite ? ui::img::StarOrange : ui::img::StarGrey);
-        store::setEntryFavourite(store::Session::instance().userName(), rowDataId(row), flag);
-        if (index_) index_->setFavourite(rowDataId(row), favourite);
+void CredentialCommands::setFavourites(bool favourite) {
+    for (int row : list_.selectedRows()) {
+        list_.rows().setFavourite(row, favourite);
+        changes_.setFavourite(store::Session::instance().userName(), list_.rows().row(row).dataId, favourite);
     }
 }
 
-void CredentialPanel::flagFavourites() { setFavourites(true); }
-void CredentialPanel::unflagFavourites() { setFavourites(false); }
+void CredentialCommands::flagFavourites() { setFavourites(true); }
+void CredentialCommands::unflagFavourites() { setFavourites(false); }
 
-void CredentialPanel::deleteSelectedRows() {
+void CredentialCommands::deleteSelectedRows() {
     const store::SessionTicket ticket;
     const ui::Answer answer = ui::showMessage(
         QStringLiteral("Delete password row(s)"),
         QStringLiteral("This action will definitively delete selected row(s). Are you sure ?"), ui::Icon::Question,
         ui::Buttons::YesNo);
     if (answer == ui::Answer::No || !ticket.valid()) return;
-    const QList<QTreeWidgetItem*> rows = selectedRows();
-    for (const QTreeWidgetItem* row : rows) {
-        store::deleteEntry(ticket.userName(), rowDataId(row));
-        if (index_) index_->remove(rowDataId(row));
-    }
-    qDeleteAll(rows);
+    const std::vector<int> rows = list_.selectedRows();
+    QStringList dataIds;
+    for (int row : rows) dataIds << list_.rows().row(row).dataId;
+    changes_.remove(ticket.userName(), dataIds);
+    list_.rows().removeRowsAt(rows);
 }
+
+void CredentialCommands::hidePasswords(bool hidden) { list_.rows().setPasswordsHidden(hidden); }

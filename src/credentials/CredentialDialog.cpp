@@ -2,8 +2,7 @@
 
 #include "credentials/MemoText.h"
 #include "core/PasswordGenerator.h"
-#include "credentials/PasswordStrength.h"
-#include "credentials/StrengthBar.h"
+#include "core/PasswordStrength.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 #include "ui/BottomPanel.h"
@@ -12,6 +11,7 @@
 #include "ui/Icons.h"
 #include "ui/LabelledField.h"
 #include "ui/MessageBox.h"
+#include "ui/StrengthBar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -74,7 +74,6 @@ void CredentialDialog::buildGenerator() {
     lengthField_->setObjectName(QStringLiteral("splen"));
     lengthField_->setFixedSize(98, 22);
     lengthField_->setRange(core::MinPasswordLength, core::MaxPasswordLength);
-    lengthField_->setValue(10);
     auto* lengthRow = new QHBoxLayout;
     lengthRow->setSpacing(4);
     lengthRow->addWidget(ui::addCaption(generatorPanel_, QStringLiteral("Password length : "), {}, lengthField_));
@@ -83,17 +82,16 @@ void CredentialDialog::buildGenerator() {
     rows->addLayout(lengthRow);
     rows->addSpacing(5);
 
-    digitsOption_ = addCharacterClass(QStringLiteral("cnum"), QStringLiteral("Include numbers (0 - 9)"), true);
-    lowerCaseOption_ =
-        addCharacterClass(QStringLiteral("clower"), QStringLiteral("Include lowercase chars (a - z)"), false);
-    upperCaseOption_ =
-        addCharacterClass(QStringLiteral("cupper"), QStringLiteral("Include uppercase chars (A - Z)"), false);
-    symbolsOption_ = addCharacterClass(QStringLiteral("csymb"),
-                                       QStringLiteral("Include symboles (@ # $ * % ; ? ! \u00A7 )"), false);
-    leaveOutLookAlikesOption_ = addCharacterClass(QStringLiteral("clookalike"),
-                                                  QStringLiteral("Leave out look-alikes ( l 1 I | O 0 o )"), false);
-    connect(leaveOutLookAlikesOption_, &QCheckBox::toggled, this, &CredentialDialog::leaveOutLookAlikesChanged);
+    digitsOption_ = addCharacterClass(QStringLiteral("cnum"), QStringLiteral("Include numbers (0 - 9)"));
+    lowerCaseOption_ = addCharacterClass(QStringLiteral("clower"), QStringLiteral("Include lowercase chars (a - z)"));
+    upperCaseOption_ = addCharacterClass(QStringLiteral("cupper"), QStringLiteral("Include uppercase chars (A - Z)"));
+    symbolsOption_ =
+        addCharacterClass(QStringLiteral("csymb"), QStringLiteral("Include symboles (@ # $ * % ; ? ! \u00A7 )"));
+    leaveOutLookAlikesOption_ =
+        addCharacterClass(QStringLiteral("clookalike"), QStringLiteral("Leave out look-alikes ( l 1 I | O 0 o )"));
     rows->addStretch();
+    setGeneratorChoices({});
+    reportGeneratorChanges();
 
     // Not in the layout: onResized keeps it centred across the whole
     // panel, the stripe included.
@@ -103,13 +101,21 @@ void CredentialDialog::buildGenerator() {
         this, [this] { generatePassword(); });
 }
 
-QCheckBox* CredentialDialog::addCharacterClass(const QString& objectName, const QString& caption, bool checked) {
+QCheckBox* CredentialDialog::addCharacterClass(const QString& objectName, const QString& caption) {
     auto* box = new QCheckBox(caption, generatorPanel_);
     box->setObjectName(objectName);
     box->setFixedHeight(17);
-    box->setChecked(checked);
     generatorPanel_->layout()->addWidget(box);
     return box;
+}
+
+void CredentialDialog::reportGeneratorChanges() {
+    const auto report = [this] {
+        if (!settingGenerator_) emit generatorChoicesChanged(generatorChoices());
+    };
+    connect(lengthField_, &QSpinBox::valueChanged, this, report);
+    for (QCheckBox* box : {digitsOption_, lowerCaseOption_, upperCaseOption_, symbolsOption_, leaveOutLookAlikesOption_})
+        connect(box, &QCheckBox::toggled, this, report);
 }
 
 // The three one-line fields share a grid: the caption column is as wide as
@@ -137,8 +143,7 @@ void CredentialDialog::buildCredentialFields() {
 
     strengthLine_ = new QLabel(fieldsArea);
     strengthLine_->setObjectName(QStringLiteral("lblstrength"));
-    strengthBar_ = new StrengthBar(fieldsArea);
-    strengthBar_->setObjectName(QStringLiteral("strengthBar"));
+    strengthBar_ = new ui::StrengthBar(fieldsArea);
     strengthBar_->setFixedSize(69, 8);
     // The bar sits under the caption, which leaves the words the width of
     // the field and its paste button: "very strong" is the longest line.
@@ -196,20 +201,32 @@ void CredentialDialog::setTabOrders() {
     }
 }
 
-void CredentialDialog::setLeaveOutLookAlikes(bool leaveOut) { leaveOutLookAlikesOption_->setChecked(leaveOut); }
+void CredentialDialog::setGeneratorChoices(const core::GeneratorChoices& choices) {
+    settingGenerator_ = true;
+    lengthField_->setValue(choices.length);
+    digitsOption_->setChecked(choices.classes.digits);
+    lowerCaseOption_->setChecked(choices.classes.lowercase);
+    upperCaseOption_->setChecked(choices.classes.uppercase);
+    symbolsOption_->setChecked(choices.classes.symbols);
+    leaveOutLookAlikesOption_->setChecked(choices.classes.leaveOutLookAlikes);
+    settingGenerator_ = false;
+}
+
+core::GeneratorChoices CredentialDialog::generatorChoices() const {
+    return {core::generatorLength(lengthField_->text()),
+            {digitsOption_->isChecked(), lowerCaseOption_->isChecked(), upperCaseOption_->isChecked(),
+             symbolsOption_->isChecked(), leaveOutLookAlikesOption_->isChecked()}};
+}
 
 // A password just generated is measured exactly; once edited, or typed, it
-// is estimated from the kinds of characters it holds.
+// is estimated.
 void CredentialDialog::updateStrength() {
     const QString password = passwordField_->text();
-    const credentials::PasswordStrength strength =
-        !password.isEmpty() && password == generated_ ? credentials::generatedStrength(int(password.size()), generatedAlphabetSize_)
-                                                      : credentials::typedStrength(password);
-    strengthLine_->setText(credentials::strengthLine(strength));
-    QPalette colours = strengthLine_->palette();
-    colours.setColor(QPalette::WindowText, StrengthBar::colourOf(strength.level));
-    strengthLine_->setPalette(colours);
-    strengthBar_->setStrength(strength);
+    const core::PasswordStrength strength =
+        !password.isEmpty() && password == generated_
+            ? core::generatedStrength(int(password.size()), generatedAlphabetSize_)
+            : core::estimatedStrength(password);
+    ui::showStrength(strengthLine_, strengthBar_, {core::strengthLine(strength), strength.score});
 }
 
 void CredentialDialog::onShown() {
@@ -225,15 +242,14 @@ void CredentialDialog::onResized() {
 }
 
 void CredentialDialog::generatePassword() {
-    const QString alphabet = core::generatorAlphabet(
-        {digitsOption_->isChecked(), lowerCaseOption_->isChecked(), upperCaseOption_->isChecked(),
-         symbolsOption_->isChecked(), leaveOutLookAlikesOption_->isChecked()});
+    const core::GeneratorChoices choices = generatorChoices();
+    const QString alphabet = core::generatorAlphabet(choices.classes);
     if (alphabet.isEmpty()) {
         ui::showMessage(QStringLiteral("Chose some chars"), QStringLiteral("You need to choose at least one option above !"),
                         ui::Icon::Information);
         return;
     }
-    generated_ = store::randomText(alphabet, core::generatorLength(lengthField_->text()));
+    generated_ = store::randomText(alphabet, choices.length);
     generatedAlphabetSize_ = int(alphabet.size());
     passwordField_->setText(generated_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PasswordGenerator.h"
 #include "ui/Form.h"
 
 #include <functional>
@@ -11,9 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class StrengthBar;
 namespace ui {
 class FlatButton;
+class StrengthBar;
 }  // namespace ui
 
 // "Add Credentials": a new credential for the open key file, with the
@@ -37,11 +38,13 @@ public:
     // Hides the dialog; what was typed is dropped.
     void cancel();
 
-    // The generator's "leave out look-alikes" option, which outlives the run.
-    void setLeaveOutLookAlikes(bool leaveOut);
+    // The generator's length and classes, which outlive the run: set
+    // without a word, reported as the person changes them.
+    void setGeneratorChoices(const core::GeneratorChoices& choices);
+    core::GeneratorChoices generatorChoices() const;
 
 signals:
-    void leaveOutLookAlikesChanged(bool leaveOut);
+    void generatorChoicesChanged(const core::GeneratorChoices& choices);
 
 protected:
     void onShown() override;
@@ -49,10 +52,11 @@ protected:
 
 private:
     void buildGenerator();
+    void reportGeneratorChanges();
     void buildCredentialFields();
     void buildBottomBar();
     void setTabOrders();
-    QCheckBox* addCharacterClass(const QString& objectName, const QString& caption, bool checked);
+    QCheckBox* addCharacterClass(const QString& objectName, const QString& caption);
     QLineEdit* addCredentialField(QGridLayout* grid, int row, const QString& objectName, const QString& caption);
     ui::FlatButton* addPasteButton(QGridLayout* grid, int row, const QString& objectName, QLineEdit* field);
     void start(const QWidget* owner, std::function<void(const NewCredential&)> done);
@@ -74,13 +78,14 @@ private:
     QLineEdit* passwordField_ = nullptr;
     ui::FlatButton* pastePasswordButton_ = nullptr;
     QLabel* strengthLine_ = nullptr;
-    StrengthBar* strengthBar_ = nullptr;
+    ui::StrengthBar* strengthBar_ = nullptr;
     QLineEdit* urlField_ = nullptr;
     ui::FlatButton* pasteUrlButton_ = nullptr;
     ui::FlatButton* cancelButton_ = nullptr;
     ui::FlatButton* submitButton_ = nullptr;
 
     std::function<void(const NewCredential&)> onSubmit_;
+    bool settingGenerator_ = false;
     QString generated_;
     int generatedAlphabetSize_ = 0;
 };

@@ -1,270 +1,229 @@
 #include "credentials/CredentialPanel.h"
 
-#include "credentials/CredentialListView.h"
-#include "credentials/CredentialSearch.h"
-#include "credentials/SecretClipboard.h"
-#include "credentials/CredentialDialog.h"
+#include "credentials/CopyCommands.h"
+#include "credentials/CredentialChanges.h"
+#include "credentials/CredentialCommands.h"
+#include "credentials/CredentialList.h"
+#include "credentials/CredentialListMenu.h"
+#include "credentials/CredentialTableModel.h"
+#include "credentials/CredentialTableView.h"
+#include "credentials/EntryCommands.h"
+#include "credentials/ExchangeCommands.h"
+#include "credentials/ListHeading.h"
 #include "store/BulkOps.h"
 #include "store/Session.h"
-#include "store/StoreOps.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Guard.h"
-#include "ui/Icons.h"
 
-#include <QAction>
-#include <QItemSelectionModel>
-#include <QMenu>
-#include <algorithm>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using namespace credentials;
 
 CredentialPanel::CredentialPanel(QWidget* window)
-    : QObject(window), window_(window), lstpwd_(new CredentialListView) {
-    menu_ = new QMenu(lstpwd_);
-    menu_->setObjectName(QStringLiteral("poplst"));
-    buildMenu();
-    buildSearch();
-    connect(menu_, &QMenu::aboutToShow, this, [this] { ui::guarded([this] { showItemsForSelection(); }); });
-    connect(lstpwd_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { menu_->popup(lstpwd_->viewport()->mapToGlobal(pos)); });
-    ui::connectGuarded(lstpwd_, &CredentialListView::listDoubleClicked, this, [this] { copySelectedPassword(); });
+    : QObject(window),
+      window_(window),
+      rows_(new CredentialTableModel(this)),
+      view_(new CredentialTableView(rows_)),
+      list_(new CredentialList(rows_, view_, this)),
+      search_(new AccountSearch(*list_, window)),
+      changes_(new CredentialChanges(search_->index(), this)),
+      copy_(new CopyCommands(*list_, this)),
+      credentials_(new CredentialCommands(*list_, *changes_, window)),
+      entries_(new EntryCommands(*list_, *changes_, window)),
+      exchange_(new ExchangeCommands(*list_, *changes_, window)),
+      menu_(new CredentialListMenu(*list_, {*copy_, *credentials_, *entries_, *exchange_}, window)),
+      heading_(new ListHeading) {
+    connectParts();
 }
 
 CredentialPanel::~CredentialPanel() = default;
 
-QTreeWidget* CredentialPanel::lstpwd() const { return lstpwd_; }
-
-// ---- the list menu -----------------------------------------------------------
-
-void CredentialPanel::buildMenu() {
-    using P = CredentialPanel;
-    items_.addEntry = addItem(menu_, "Addnewentry1", "Add new entry", ui::img::AddDisc, &P::addNewEntry);
-    addSeparator(menu_, "N8");
-
-    buildCopySubmenu();
-    items_.showDescription = addItem(menu_, "Showfulldescription1", "Show full description", ui::img::Note,
-                                     &P::showFullDescription);
-    addSeparator(menu_, "N10");
-
-    items_.hidePasswords = addItem(menu_, "ViewablePassword1", "Hide password", -1, &P::applyPasswordMask);
-    items_.hidePasswords->setCheckable(true);
-    items_.hidePasswords->setChecked(true);
-    addSeparator(menu_, "N11");
-
-    items_.flagFavourite = addItem(menu_, "Flagasfavorite1", "Set selected favorite(s)", ui::img::StarOrange,
-                                   &P::flagFavourites);
-    items_.unflagFavourite = addItem(menu_, "Unflagfavorite1", "Unflag selected favorite(s)", ui::img::StarGrey,
-                                     &P::unflagFavourites);
-    addSeparator(menu_, "N13");
-
-    buildEditSubmenu();
-    items_.deleteRows = addItem(menu_, "Deleteselectedlines1", "Delete selected line(s)", ui::img::Cross,
-                                &P::deleteSelectedRows);
-    addSeparator(menu_, "N12");
-
-    items_.importCsv = menu_->addAction(ui::img16Icon(ui::img::Import), QStringLiteral("Import from another password manager…"));
-    items_.importCsv->setObjectName(QStringLiteral("Importfromanotherpasswordmanager1"));
-    connect(items_.importCsv, &QAction::triggered, this, &CredentialPanel::passwordManagerImportRequested);
-    items_.importFile = addItem(menu_, "Importfromfilekfd1", "Import from file (*.kfd)", ui::img::Import,
-                                &P::importExchangeFile);
-    items_.exportFile = addItem(menu_, "Exporttofilekfd1", "Export to file (*.kfd)", ui::img::Export,
-                                &P::exportExchangeFile);
-    addSeparator(menu_, "N15");
-    items_.editEntry = addItem(menu_, "Editentry1", "Edit entry", ui::img::RenameField, &P::editEntry);
-    items_.openAddress = addItem(menu_, "Openaddress1", "Open address", ui::img::BlueArrow, &P::openAddress);
-    bindShortcuts();
+void CredentialPanel::connectParts() {
+    connect(copy_, &CopyCommands::copied, this, &CredentialPanel::copyAnnounced);
+    connect(changes_, &CredentialChanges::changed, this, &CredentialPanel::credentialsChanged);
+    connect(menu_, &CredentialListMenu::passwordManagerImportRequested, this,
+            &CredentialPanel::passwordManagerImportRequested);
+    connect(entries_, &EntryCommands::resultsOutdated, search_, &AccountSearch::refresh);
+    connect(exchange_, &ExchangeCommands::resultsOutdated, search_, &AccountSearch::refresh);
+    connect(search_, &AccountSearch::resultsShown, this, &CredentialPanel::showList);
+    connect(search_, &AccountSearch::searchCleared, this, [this] { ui::guarded([this] { relistAfterSearch(); }); });
+    connect(search_, &AccountSearch::resultsEntered, this, &CredentialPanel::enterResults);
+    connect(view_, &CredentialTableView::escapePressed, this, &CredentialPanel::leaveResultsByEscape);
+    connect(list_, &CredentialList::showingChanged, this, &CredentialPanel::updateHeading);
+    for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows_, rowsChanged, this, &CredentialPanel::updateHeading);
+    connect(rows_, &QAbstractItemModel::modelReset, this, &CredentialPanel::updateHeading);
 }
 
-void CredentialPanel::buildCopySubmenu() {
-    using P = CredentialPanel;
-    QMenu* copy = addSubmenu("Copy1", "Copy", ui::img::Copy);
-    items_.copySubmenu = copy->menuAction();
-    addItem(copy, "Username1", "Username", ui::img::BlueArrow, &P::copyUser);
-    QAction* copyPasswordItem = addItem(copy, "Password1", "Password", ui::img::BlueArrow, &P::copyPassword);
-    addItem(copy, "URL1", "Website URL", ui::img::BlueArrow, &P::copyUrl);
-    addSeparator(copy, "N9");
-    addItem(copy, "Description1", "Description", ui::img::GreenArrow, &P::copyDescription);
-    bindShortcut(copyPasswordItem, QKeySequence(Qt::CTRL | Qt::Key_C));
+// ---- the window's side -----------------------------------------------------------
+
+QWidget* CredentialPanel::area(QWidget* placeholder) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(search_->field());
+    layout->addWidget(heading_);
+    stack_ = new QStackedLayout;
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(placeholder);
+    stack_->addWidget(view_);
+    layout->addLayout(stack_, 1);
+    return column;
 }
 
-void CredentialPanel::buildEditSubmenu() {
-    using P = CredentialPanel;
-    QMenu* edit = addSubmenu("Editselectedline1", "Edit selected line", ui::img::RenameField);
-    items_.editSubmenu = edit->menuAction();
-    addItem(edit, "Username2", "Username", ui::img::BlueArrow, &P::editUser);
-    addItem(edit, "Password2", "Password", ui::img::BlueArrow, &P::editPassword);
-    addItem(edit, "WebsiteURL1", "Website URL", ui::img::BlueArrow, &P::editUrl);
-    addSeparator(edit, "N14");
-    addItem(edit, "Description2", "Description", ui::img::GreenArrow, &P::editDescription);
+void CredentialPanel::showList() {
+    if (stack_) stack_->setCurrentWidget(view_);
+    updateHeading();
 }
 
-void CredentialPanel::bindShortcuts() {
-    bindShortcut(items_.hidePasswords, QKeySequence(Qt::Key_F1));
-    bindShortcut(items_.flagFavourite, QKeySequence(Qt::CTRL | Qt::Key_D));
-    bindShortcut(items_.unflagFavourite, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    bindShortcut(items_.deleteRows, QKeySequence(Qt::Key_Delete));
-    bindShortcut(items_.editEntry, QKeySequence(Qt::CTRL | Qt::Key_E));
-    bindShortcut(items_.openAddress, QKeySequence(Qt::CTRL | Qt::Key_U));
-
-    // Enter copies the password, as a double click does.
-    auto* copyOnEnter = new QAction(lstpwd_);
-    copyOnEnter->setObjectName(QStringLiteral("copyOnEnter"));
-    copyOnEnter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    copyOnEnter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [this] { copySelectedPassword(); });
-    lstpwd_->addAction(copyOnEnter);
+void CredentialPanel::showPlaceholder() {
+    if (stack_) stack_->setCurrentIndex(0);
+    updateHeading();
 }
 
-QAction* CredentialPanel::addItem(QMenu* menu, const char* name, const char* caption, int picture,
-                                  void (CredentialPanel::*handler)()) {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0) item->setIcon(ui::img16Icon(picture));
-    ui::connectGuarded(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return item;
+void CredentialPanel::orderTabStops(QWidget* before, QWidget* after) {
+    QWidget::setTabOrder(before, search_->field());
+    QWidget::setTabOrder(search_->field(), view_);
+    QWidget::setTabOrder(view_, after);
 }
 
-void CredentialPanel::addSeparator(QMenu* menu, const char* name) {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+QList<int> CredentialPanel::columnWidths() const {
+    QList<int> widths;
+    for (int column = 0; column < rows_->columnCount(); ++column) widths << view_->columnWidth(column);
+    return widths;
 }
 
-// The submenu's own item carries the name; the submenu is that name with
-// "Menu" after it.
-QMenu* CredentialPanel::addSubmenu(const char* name, const char* caption, int picture) {
-    QMenu* submenu = menu_->addMenu(ui::img16Icon(picture), QString::fromLatin1(caption));
-    submenu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
-    submenu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return submenu;
+void CredentialPanel::setColumnWidths(const QList<int>& widths) {
+    const int columns = int(std::min<qsizetype>(widths.size(), rows_->columnCount()));
+    for (int column = 0; column < columns; ++column) view_->setColumnWidth(column, widths[column]);
 }
 
-// Whether a menu item is shown is only decided when the menu opens, and a
-// hidden action ignores its shortcut; so the list carries a twin of each
-// shortcut that stays active while the list has the keyboard focus. The
-// item keeps the keys for display.
-void CredentialPanel::bindShortcut(QAction* item, const QKeySequence& keys) {
-    item->setShortcut(keys);
-    auto* twin = new QAction(lstpwd_);
-    twin->setObjectName(item->objectName() + QStringLiteral("Shortcut"));
-    twin->setShortcut(keys);
-    twin->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(twin, &QAction::triggered, item, &QAction::trigger);
-    lstpwd_->addAction(twin);
+void CredentialPanel::setDialogs(CredentialDialog* add, DescriptionEditor* editDescription,
+                                 DescriptionViewer* showDescription) {
+    entries_->setDialog(add);
+    credentials_->setDescriptionWindows(editDescription, showDescription);
 }
 
-void CredentialPanel::showItemsForSelection() {
-    const QTreeWidgetItem* row = selectedRow();
-    const bool selected = row != nullptr;
-    const bool grey = selected && rowImage(row) == ui::img::StarGrey;
-    for (QAction* item : {items_.copySubmenu, items_.editSubmenu, items_.deleteRows, items_.showDescription,
-                          items_.editEntry, items_.openAddress})
-        item->setVisible(selected);
-    items_.flagFavourite->setVisible(selected && grey);
-    items_.unflagFavourite->setVisible(selected && !grey);
-    setMenuItemsForResults();
+void CredentialPanel::setImportBackup(ImportBackup takeBackup) {
+    exchange_->setImportBackup(std::move(takeBackup));
 }
 
-// ---- rows ----------------------------------------------------------------------
-
-QList<QTreeWidgetItem*> CredentialPanel::selectedRows() const {
-    QList<int> positions;
-    for (const QModelIndex& index : lstpwd_->selectionModel()->selectedRows()) positions << index.row();
-    std::sort(positions.begin(), positions.end());
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(positions.size());
-    for (int position : positions) rows << lstpwd_->topLevelItem(position);
-    return rows;
+void CredentialPanel::setKeyFilePaths(std::function<QHash<QString, QString>()> paths) {
+    search_->setKeyFilePaths(std::move(paths));
 }
 
-QTreeWidgetItem* CredentialPanel::selectedRow() const {
-    const QModelIndexList selected = lstpwd_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return nullptr;
-    const auto first = std::min_element(selected.begin(), selected.end(),
-                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return lstpwd_->topLevelItem(first->row());
+// A tree change comes as many small ones, and the last may come while the
+// window is taken down: the heading reads the tree afterwards, once.
+void CredentialPanel::keyFilesChanged() {
+    search_->keyFilesChanged();
+    if (headingQueued_) return;
+    headingQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        headingQueued_ = false;
+        ui::guarded([this] { updateHeading(); });
+    });
 }
 
-bool CredentialPanel::passwordsHidden() const { return items_.hidePasswords->isChecked(); }
+void CredentialPanel::forgetKeyFiles(const QStringList& keyIds) { search_->forgetKeyFiles(keyIds); }
 
-void CredentialPanel::appendCredential(const RowFields& fields) {
-    lstpwd_->addTopLevelItem(makeRow(fields, passwordsHidden()));
-}
+// ---- the open key file -----------------------------------------------------------
 
-void CredentialPanel::clear() { lstpwd_->clear(); }
+void CredentialPanel::setCurrentKeyId(const QString& keyId) { list_->setOpenKeyId(keyId); }
 
-void CredentialPanel::endSession() {
-    clear();
-    keyId_.clear();
-    keyFileListed_ = false;
-    leaveResults();
-    // The deciphered rows of the whole account leave memory with the session.
-    if (index_) index_->wipe();
-}
-
-QTreeWidgetItem* CredentialPanel::rowWithId(const QString& dataId) const {
-    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i)
-        if (rowDataId(lstpwd_->topLevelItem(i)) == dataId) return lstpwd_->topLevelItem(i);
-    return nullptr;
-}
+QString CredentialPanel::currentKeyId() const { return list_->openKeyId(); }
 
 void CredentialPanel::listKeyFile(const QString& keyId) {
-    leaveResults();
-    clear();
-    keyFileListed_ = true;
+    search_->leaveResults();
+    rows_->clear();
+    list_->setKeyFileListed(true);
     const quint64 generation = store::Session::instance().generation();
     ui::BusyIndicator busy(QStringLiteral("Opening the key file..."), window_);
-    const std::vector<store::Credential> entries =
+    std::vector<store::Credential> entries =
         store::readCredentials(store::Session::instance().userName(), keyId, busy.stepper());
-    const bool hidden = passwordsHidden();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(qsizetype(entries.size()));
-    for (const store::Credential& entry : entries) {
-        rows << makeRow({entry.user, entry.password, entry.url, entry.description, entry.id,
-                         entry.fav == QLatin1String("1")},
-                        hidden);
+    std::vector<CredentialRow> rows;
+    rows.reserve(entries.size());
+    for (store::Credential& entry : entries) {
+        rows.push_back({{std::move(entry.user), std::move(entry.password), std::move(entry.url),
+                         std::move(entry.description)},
+                        std::move(entry.id),
+                        entry.fav == QLatin1String("1")});
         busy.step();
     }
-    if (store::Session::instance().generation() != generation) {
-        // The session ended during the wait: its rows stay off the screen.
-        qDeleteAll(rows);
+    // The session ended during the wait: its rows stay off the screen.
+    if (store::Session::instance().generation() != generation) return;
+    rows_->replaceRows(std::move(rows));
+}
+
+QString CredentialPanel::listedKeyId() const { return list_->keyFileListed() ? list_->openKeyId() : QString(); }
+
+void CredentialPanel::reloadFromStore() {
+    search_->reloadFromStore();
+    if (!list_->showingResults() && list_->keyFileListed()) listKeyFile(list_->openKeyId());
+}
+
+void CredentialPanel::endSession() {
+    rows_->clear();
+    list_->setOpenKeyId({});
+    list_->setKeyFileListed(false);
+    search_->endSession();
+}
+
+// ---- search ----------------------------------------------------------------------
+
+void CredentialPanel::showFavourites() { search_->showFavourites(); }
+
+void CredentialPanel::clearSearch() { search_->clearSearch(); }
+
+void CredentialPanel::addNewEntry() { entries_->addNewEntry(); }
+
+void CredentialPanel::editEntry() { entries_->editEntry(); }
+
+bool CredentialPanel::selectCredential(const QString& dataId) {
+    const int row = list_->rowWithId(dataId);
+    if (row < 0) return false;
+    view_->selectOnly(row);
+    view_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CredentialPanel::relistAfterSearch() {
+    if (list_->keyFileListed()) {
+        listKeyFile(list_->openKeyId());
+        showList();
+    } else {
+        showPlaceholder();
+    }
+}
+
+// From the search field to the first row, selected, as a person reading
+// the results expects.
+void CredentialPanel::enterResults() {
+    if (stack_ && stack_->currentWidget() != view_) return;
+    if (rows_->size() == 0) return;
+    view_->setFocus(Qt::OtherFocusReason);
+    view_->selectOnly(0);
+}
+
+void CredentialPanel::leaveResultsByEscape() {
+    if (!list_->showingResults()) return;
+    search_->clearSearch();
+    if (!view_->isVisible()) search_->field()->setFocus(Qt::OtherFocusReason);
+}
+
+void CredentialPanel::updateHeading() {
+    if (!heading_) return;
+    if (!stack_ || stack_->currentWidget() != view_) {
+        heading_->showNothing();
         return;
     }
-    // One insertion keeps a list of thousands of rows quick to fill.
-    lstpwd_->addTopLevelItems(rows);
-}
-
-// ---- list handlers ---------------------------------------------------------------
-
-void CredentialPanel::applyPasswordMask() {
-    const bool hidden = passwordsHidden();
-    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lstpwd_->topLevelItem(i);
-        setRowPasswordShown(row, hidden ? hiddenMask : rowPassword(row));
+    switch (list_->showing()) {
+    case CredentialList::Showing::KeyFile: heading_->showKeyFile(search_->pathOf(list_->openKeyId())); break;
+    case CredentialList::Showing::SearchResults: heading_->showSearch(search_->text(), rows_->size()); break;
+    case CredentialList::Showing::Favourites: heading_->showFavourites(rows_->size()); break;
     }
-}
-
-void CredentialPanel::copySelectedPassword() {
-    const QTreeWidgetItem* row = selectedRow();
-    if (!row) return;
-    copySecret(rowPassword(row));
-    emit balloonRequested(QStringLiteral("Password copy"),
-                          QStringLiteral("Password successfully copied to the clipboard !"));
-}
-
-void CredentialPanel::addNewEntry() {
-    if (!addDialog_) return;
-    const store::SessionTicket ticket;
-    const QString keyId = targetKeyId();
-    if (keyId.isEmpty()) return;
-    addDialog_->startNew(window_, [this, ticket, keyId](const CredentialDialog::NewCredential& typed) {
-        // A dialog left open past the end of its session adds nothing.
-        if (!ticket.valid()) return;
-        const QString dataId =
-            store::addEntry(ticket.userName(), keyId, {typed.user, typed.password, typed.url, typed.description});
-        if (index_)
-            index_->add(keyId, {dataId, typed.user, typed.password, typed.url, typed.description, QStringLiteral("0")});
-        if (showingResults())
-            refreshResults();
-        else if (keyId == keyId_)
-            appendCredential({typed.user, typed.password, typed.url, typed.description, dataId, false});
-    });
 }

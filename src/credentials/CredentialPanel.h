@@ -1,100 +1,84 @@
 #pragma once
 
-#include "credentials/CredentialRow.h"
+#include "credentials/AccountSearch.h"
+#include "credentials/ListHeading.h"
 #include "store/Backups.h"
 
-#include <QHash>
-#include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
-class QAction;
-class QLineEdit;
-class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
-class CredentialListView;
+class CopyCommands;
+class CredentialChanges;
+class CredentialCommands;
 class CredentialDialog;
+class CredentialList;
+class CredentialListMenu;
+class CredentialTableModel;
+class CredentialTableView;
 class DescriptionEditor;
 class DescriptionViewer;
-namespace credentials {
-class CredentialSearch;
-}  // namespace credentials
-namespace store {
-class SessionTicket;
-}  // namespace store
+class EntryCommands;
+class ExchangeCommands;
 
-// The credential list of the main window: filling, masks, the list menu's
-// commands and the exchange file.
+// The right-hand side of the main window: the search field, the line that
+// says what is listed, and the credential list with its menu and commands.
+// Puts the pieces together and is what the window talks to.
 class CredentialPanel : public QObject {
     Q_OBJECT
 public:
-    // Creates the list view `lstpwd`; the window places it.
     explicit CredentialPanel(QWidget* window);
     ~CredentialPanel() override;
 
-    // The dialogs the list menu opens.
-    void setDialogs(CredentialDialog* add, DescriptionEditor* editDescription, DescriptionViewer* showDescription) {
-        addDialog_ = add;
-        descriptionEditor_ = editDescription;
-        descriptionViewer_ = showDescription;
-    }
+    // The search field, the heading and the list in one column, with
+    // `placeholder` in the list's place while nothing is listed. The window
+    // places the area.
+    QWidget* area(QWidget* placeholder);
+    void showList();
+    void showPlaceholder();
+    // Tab goes from `before` to the search field, the list, then `after`.
+    void orderTabStops(QWidget* before, QWidget* after);
+    QList<int> columnWidths() const;
+    void setColumnWidths(const QList<int>& widths);
 
+    // The dialogs the list menu opens.
+    void setDialogs(CredentialDialog* add, DescriptionEditor* editDescription, DescriptionViewer* showDescription);
     // Takes the backup before an exchange file is imported; nothing stops the
     // import. The backup stays only if the import stored something.
     using ImportBackup = std::function<std::optional<store::PendingBackup>()>;
-    void setImportBackup(ImportBackup takeBackup) { importBackup_ = std::move(takeBackup); }
-
-    // The key file whose credentials are listed, and into which new ones go.
-    void setCurrentKeyId(const QString& keyId) { keyId_ = keyId; }
-    QString currentKeyId() const { return keyId_; }
-
-    void listKeyFile(const QString& keyId);
-    void clear();
-    // Forgets the rows and the open key file of an ended session.
-    void endSession();
-    void exportListedRows(const QString& fileName);
-    // Whether it stored any credential.
-    bool importIntoKeyFile(const QString& fileName);
-
-    // Appends a credential row at the end of the list.
-    void appendCredential(const credentials::RowFields& fields);
-    bool passwordsHidden() const;
-
-    QTreeWidget* lstpwd() const;
-
-    // ---- search across the account (SearchCommands.cpp) ----
-    // The search field above the list; the window places it.
-    QLineEdit* searchField() const { return search_; }
-    // Where each key file lies in the tree, by id; a credential whose key
-    // file is not in the tree is never a result.
-    void setKeyFilePaths(std::function<QHash<QString, QString>()> paths) { keyFilePaths_ = std::move(paths); }
-    // Lists the credentials of every key file matching `text`; an empty text
-    // goes back to the open key file.
-    void search(const QString& text);
-    void showFavourites();
-    // Empties the search field and lists the open key file again.
-    void clearSearch();
-    bool showingResults() const { return view_ != View::KeyFile; }
+    void setImportBackup(ImportBackup takeBackup);
+    // Where the tree shows each key file, by id; read again after
+    // keyFilesChanged().
+    void setKeyFilePaths(std::function<QHash<QString, QString>()> paths);
+    void keyFilesChanged();
     // Key files removed from the tree take their credentials with them.
     void forgetKeyFiles(const QStringList& keyIds);
 
-    // The selected row is the first selected one in list order.
-    QTreeWidgetItem* selectedRow() const;
-    QList<QTreeWidgetItem*> selectedRows() const;
+    // The key file whose credentials are listed, and into which new ones go.
+    void setCurrentKeyId(const QString& keyId);
+    QString currentKeyId() const;
+    void listKeyFile(const QString& keyId);
+    // Forgets the rows and the open key file of an ended session.
+    void endSession();
 
-    // "Add new entry": the credential dialog for the open key file, or in a
-    // result list for the selected row's.
+    void showFavourites();
+    // Empties the search field and lists the open key file again.
+    void clearSearch();
+    // "Add new entry", also from the tree menu.
     void addNewEntry();
+    // "Edit entry": the credential dialog on the selected row.
+    void editEntry();
+    // Selects the listed row of that credential alone, scrolls to it and
+    // gives the list the focus; false when it is not listed.
+    bool selectCredential(const QString& dataId);
 
     // The key file whose rows were listed last, unless it has gone; empty
     // when none is.
-    QString listedKeyId() const { return keyFileListed_ ? keyId_ : QString(); }
+    QString listedKeyId() const;
     // The store gained rows behind the list's back: the open key file is
     // listed again and the search reads the account anew.
     void reloadFromStore();
@@ -102,95 +86,31 @@ public:
 signals:
     // "Import from another password manager" in the list menu.
     void passwordManagerImportRequested();
-    void balloonRequested(const QString& title, const QString& text);
-    // The list is to be shown (a key file or results) or give way to the safe.
-    void listShown(bool shown);
+    // A field was copied: what, and when the clipboard lets go of it.
+    void copyAnnounced(const QString& title, const QString& text);
+    // These credentials were added, changed or deleted in the store.
+    void credentialsChanged(const QStringList& dataIds);
 
 private:
-    // The list menu's items that change with the selection or the view.
-    struct MenuItems {
-        QAction* addEntry = nullptr;
-        QAction* copySubmenu = nullptr;
-        QAction* showDescription = nullptr;
-        QAction* hidePasswords = nullptr;
-        QAction* flagFavourite = nullptr;
-        QAction* unflagFavourite = nullptr;
-        QAction* editSubmenu = nullptr;
-        QAction* deleteRows = nullptr;
-        QAction* importCsv = nullptr;
-        QAction* importFile = nullptr;
-        QAction* exportFile = nullptr;
-        QAction* editEntry = nullptr;
-        QAction* openAddress = nullptr;
-    };
-
-    void buildMenu();
-    void buildCopySubmenu();
-    void buildEditSubmenu();
-    void bindShortcuts();
-    void showItemsForSelection();
-
-    // The list menu's commands, and what a double click or Enter does.
-    void copySelectedPassword();
-    void applyPasswordMask();
-    void copyUser();
-    void copyPassword();
-    void copyUrl();
-    void copyDescription();
-    void showFullDescription();
-    void flagFavourites();
-    void unflagFavourites();
-    void editUser();
-    void editPassword();
-    void editUrl();
-    void editDescription();
-    void deleteSelectedRows();
-    void importExchangeFile();
-    void exportExchangeFile();
-    void editEntry();
-    void openAddress();
-
-    QTreeWidgetItem* rowWithId(const QString& dataId) const;
-    QTreeWidgetItem* rowAfterAsking(const store::SessionTicket& ticket, const QString& dataId) const;
-    QAction* addItem(QMenu* menu, const char* name, const char* caption, int picture,
-                     void (CredentialPanel::*handler)());
-    void addSeparator(QMenu* menu, const char* name);
-    QMenu* addSubmenu(const char* name, const char* caption, int picture);
-    void bindShortcut(QAction* item, const QKeySequence& keys);
-    void copyField(const std::function<QString(const QTreeWidgetItem*)>& field);
-    void editField(const QString& caption, const QString& prompt,
-                   const std::function<void(QTreeWidgetItem*, const QString&)>& apply);
-    void setFavourites(bool favourite);
-    void writeRow(const QTreeWidgetItem* row);
-
-    enum class View { KeyFile, Search, Favourites };
-    void buildSearch();
-    void showResults(View view);
-    void refreshResults();
-    void leaveResults();
-    void setMenuItemsForResults();
-    // Loaded at the first search of a session.
-    credentials::CredentialSearch& searchIndex();
-    // The key file a command that needs one acts on: the open one, or in a
-    // result list the selected row's.
-    QString targetKeyId() const;
-    void exportKeyFile(const QString& fileName, const QString& keyId);
+    void connectParts();
+    void enterResults();
+    void leaveResultsByEscape();
+    void relistAfterSearch();
+    void updateHeading();
 
     QWidget* window_;
-    CredentialDialog* addDialog_ = nullptr;
-    DescriptionEditor* descriptionEditor_ = nullptr;
-    DescriptionViewer* descriptionViewer_ = nullptr;
-    ImportBackup importBackup_;
-    QString keyId_;
-    CredentialListView* lstpwd_;
-    QMenu* menu_ = nullptr;
-    MenuItems items_;
-
-    QLineEdit* search_ = nullptr;
-    std::function<QHash<QString, QString>()> keyFilePaths_;
-    std::unique_ptr<credentials::CredentialSearch> index_;
-    quint64 indexGeneration_ = 0;
-    View view_ = View::KeyFile;
-    // Whether a key file's rows were listed before results replaced them.
-    bool keyFileListed_ = false;
+    CredentialTableModel* rows_;
+    CredentialTableView* view_;
+    CredentialList* list_;
+    AccountSearch* search_;
+    CredentialChanges* changes_;
+    CopyCommands* copy_;
+    CredentialCommands* credentials_;
+    EntryCommands* entries_;
+    ExchangeCommands* exchange_;
+    CredentialListMenu* menu_;
+    // The window takes these down with the area, perhaps before the panel.
+    QPointer<ListHeading> heading_;
+    QPointer<QStackedLayout> stack_;
+    bool headingQueued_ = false;
 };

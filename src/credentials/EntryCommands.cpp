@@ -1,52 +1,70 @@
-// Using one credential as a whole: editing its four fields in the credential
-// dialog, and opening its address in the browser.
+#include "credentials/EntryCommands.h"
 
-#include "credentials/CredentialPanel.h"
-
-#include "credentials/CredentialSearch.h"
+#include "credentials/CredentialChanges.h"
 #include "credentials/CredentialDialog.h"
+#include "credentials/CredentialList.h"
+#include "credentials/CredentialTableModel.h"
 #include "credentials/WebAddress.h"
 #include "store/Session.h"
-#include "store/StoreOps.h"
 #include "ui/MessageBox.h"
 #include "ui/WebBrowser.h"
 
-#include <QTreeWidgetItem>
+#include <QWidget>
 
-using namespace credentials;
+namespace {
 
-void CredentialPanel::editEntry() {
-    const QTreeWidgetItem* selected = selectedRow();
-    if (!selected || !addDialog_) return;
+store::EntryFields fieldsOf(const CredentialDialog::NewCredential& typed) {
+    return {typed.user, typed.password, typed.url, typed.description};
+}
+
+}  // namespace
+
+EntryCommands::EntryCommands(CredentialList& list, CredentialChanges& changes, QWidget* window)
+    : QObject(window), list_(list), changes_(changes), window_(window) {}
+
+void EntryCommands::addNewEntry() {
+    if (!dialog_) return;
     const store::SessionTicket ticket;
-    const QString dataId = rowDataId(selected);
-    const CredentialDialog::NewCredential current{rowUser(selected), rowPassword(selected), rowUrl(selected),
-                                            rowDescription(selected)};
-    addDialog_->startEdit(window_, current, [this, ticket, dataId](const CredentialDialog::NewCredential& typed) {
+    const QString keyId = list_.targetKeyId();
+    if (keyId.isEmpty()) return;
+    dialog_->startNew(window_, [this, ticket, keyId](const CredentialDialog::NewCredential& typed) {
+        // A dialog left open past the end of its session adds nothing.
         if (!ticket.valid()) return;
-        // One statement writes the four fields; the row follows the store.
-        store::updateEntry(ticket.userName(), dataId, {typed.user, typed.password, typed.url, typed.description});
-        if (index_) index_->update(dataId, typed.user, typed.password, typed.url, typed.description);
-        if (QTreeWidgetItem* row = rowWithId(dataId)) {
-            setRowUser(row, typed.user);
-            setRowPassword(row, typed.password, passwordsHidden() ? hiddenMask : typed.password);
-            setRowUrl(row, typed.url);
-            setRowDescription(row, typed.description);
-        }
+        const QString dataId = changes_.add(ticket.userName(), keyId, fieldsOf(typed));
+        if (list_.showingResults())
+            emit resultsOutdated();
+        else if (keyId == list_.openKeyId())
+            list_.rows().appendRows({{fieldsOf(typed), dataId}});
     });
 }
 
-void CredentialPanel::openAddress() {
-    const QTreeWidgetItem* row = selectedRow();
-    if (!row) return;
-    const BrowserAddress address = browserAddress(rowUrl(row));
+void EntryCommands::editEntry() {
+    const int selected = list_.selectedRow();
+    if (selected < 0 || !dialog_) return;
+    const store::SessionTicket ticket;
+    const credentials::CredentialRow& row = list_.rows().row(selected);
+    const QString dataId = row.dataId;
+    const CredentialDialog::NewCredential current{row.fields.user, row.fields.password, row.fields.url,
+                                                  row.fields.description};
+    dialog_->startEdit(window_, current, [this, ticket, dataId](const CredentialDialog::NewCredential& typed) {
+        if (!ticket.valid()) return;
+        // One statement writes the four fields; the row follows the store.
+        changes_.update(ticket.userName(), dataId, fieldsOf(typed));
+        if (const int position = list_.rowWithId(dataId); position >= 0) list_.rows().setFields(position, fieldsOf(typed));
+    });
+}
+
+void EntryCommands::openAddress() {
+    const int row = list_.selectedRow();
+    if (row < 0) return;
+    const credentials::BrowserAddress address = credentials::browserAddress(list_.rows().row(row).fields.url);
     switch (address.kind) {
-    case BrowserAddress::Kind::Empty:
+    case credentials::BrowserAddress::Kind::Empty:
         return;
-    case BrowserAddress::Kind::Web:
+    case credentials::BrowserAddress::Kind::Web:
         ui::openInBrowser(address.url);
         return;
-    case BrowserAddress::Kind::Refused:
+    case credentials::BrowserAddress::Kind::Refused:
         ui::showMessage(QStringLiteral("Open address"),
                         QStringLiteral("Only web addresses (http:// or https://) are opened in the browser."),
                         ui::Icon::Warning);

@@ -1,10 +1,8 @@
-// The list menu's exchange-file commands: the credentials of the open key
-// file out to a *.kfd file, and such a file into the open key file.
+#include "credentials/ExchangeCommands.h"
 
-#include "credentials/CredentialPanel.h"
-
-#include "credentials/CredentialListView.h"
-#include "credentials/CredentialSearch.h"
+#include "credentials/CredentialChanges.h"
+#include "credentials/CredentialList.h"
+#include "credentials/CredentialTableModel.h"
 #include "store/BulkOps.h"
 #include "store/ExchangeFile.h"
 #include "store/ExportTarget.h"
@@ -15,10 +13,8 @@
 #include "ui/MessageBox.h"
 
 #include <QFile>
-#include <QTreeWidget>
+#include <QWidget>
 #include <algorithm>
-
-using namespace credentials;
 
 namespace {
 
@@ -41,17 +37,20 @@ void refuseFile() {
 
 }  // namespace
 
+ExchangeCommands::ExchangeCommands(CredentialList& list, CredentialChanges& changes, QWidget* window)
+    : QObject(window), list_(list), changes_(changes), window_(window) {}
+
 // The list a chooser was opened over is gone if the session ended meanwhile.
-void CredentialPanel::exportExchangeFile() {
+void ExchangeCommands::exportFile() {
     const store::SessionTicket ticket;
-    const QString keyId = targetKeyId();
-    if (showingResults() && keyId.isEmpty()) return;
+    const QString keyId = list_.targetKeyId();
+    if (list_.showingResults() && keyId.isEmpty()) return;
     const std::optional<QString> name = ui::chooseSaveFile();
     if (!name || store::isBlank(*name) || !ticket.valid()) return;
     try {
         // Results show rows of many key files: the selected row's key file
         // goes out whole, as listed in the store.
-        if (showingResults())
+        if (list_.showingResults())
             exportKeyFile(withExchangeExtension(*name), keyId);
         else
             exportListedRows(withExchangeExtension(*name));
@@ -60,9 +59,9 @@ void CredentialPanel::exportExchangeFile() {
     }
 }
 
-void CredentialPanel::importExchangeFile() {
+void ExchangeCommands::importFile() {
     const store::SessionTicket ticket;
-    if (targetKeyId().isEmpty()) return;
+    if (list_.targetKeyId().isEmpty()) return;
     const std::optional<QString> name = ui::chooseOpenFile();
     if (!name || !ticket.valid()) return;
     std::optional<store::PendingBackup> backup;
@@ -71,25 +70,26 @@ void CredentialPanel::importExchangeFile() {
     if (importIntoKeyFile(*name) && backup) backup->keep();
 }
 
-void CredentialPanel::exportKeyFile(const QString& fileName, const QString& keyId) {
+void ExchangeCommands::exportKeyFile(const QString& fileName, const QString& keyId) {
     std::vector<store::ExchangeRecord> records;
     for (const store::Credential& c : store::readCredentials(store::Session::instance().userName(), keyId))
         records.push_back({c.user, c.password, c.url, c.description});
     store::writeExchangeFile(fileName, records);
 }
 
-void CredentialPanel::exportListedRows(const QString& fileName) {
+void ExchangeCommands::exportListedRows(const QString& fileName) {
+    const CredentialTableModel& rows = list_.rows();
     std::vector<store::ExchangeRecord> records;
-    records.reserve(size_t(lstpwd_->topLevelItemCount()));
-    for (int i = 0; i < lstpwd_->topLevelItemCount(); ++i) {
-        const RowFields row = rowFields(lstpwd_->topLevelItem(i));
-        records.push_back({row.user, row.password, row.url, row.description});
+    records.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const store::EntryFields& f = rows.row(i).fields;
+        records.push_back({f.user, f.password, f.url, f.description});
     }
     store::writeExchangeFile(fileName, records);
 }
 
-bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
-    const QString keyId = targetKeyId();
+bool ExchangeCommands::importIntoKeyFile(const QString& fileName) {
+    const QString keyId = list_.targetKeyId();
     if (!QFile::exists(fileName) || keyId.isEmpty()) return false;
     const quint64 generation = store::Session::instance().generation();
     const auto sessionEnded = [generation] { return store::Session::instance().generation() != generation; };
@@ -101,7 +101,7 @@ bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
         // Without the session there is no key to encipher the records with.
         if (sessionEnded()) return false;
         // All records in one transaction: a failure stores none of them.
-        ids = store::insertEntries(store::Session::instance().userName(), keyId, entries, busy.stepper());
+        ids = changes_.import(store::Session::instance().userName(), keyId, entries, busy.stepper());
     } catch (const store::DatabaseReplaced&) {
         throw;  // not the file's fault: the session ends
     } catch (const std::exception&) {
@@ -110,32 +110,23 @@ bool CredentialPanel::importIntoKeyFile(const QString& fileName) {
         return false;
     }
     // Stored under the key they were begun with; if the session ended
-    // meanwhile, they are neither shown nor kept for the search.
+    // meanwhile, they are not shown.
     const bool storedAny = !entries.empty();
     if (sessionEnded()) return storedAny;
-    if (index_)
-        for (size_t i = 0; i < entries.size(); ++i) {
-            store::Credential stored = entries[i];
-            stored.id = ids.at(qsizetype(i));
-            index_->add(keyId, stored);
-        }
-    if (showingResults()) {
-        refreshResults();
+    if (list_.showingResults()) {
+        emit resultsOutdated();
         return storedAny;
     }
-    const bool hidden = passwordsHidden();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(ids.size());
+    std::vector<credentials::CredentialRow> rows;
+    rows.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        const store::Credential& entry = entries[i];
-        rows << makeRow({entry.user, entry.password, entry.url, entry.description, ids.at(qsizetype(i)), false},
-                        hidden);
+        store::Credential& entry = entries[i];
+        rows.push_back({{std::move(entry.user), std::move(entry.password), std::move(entry.url),
+                         std::move(entry.description)},
+                        ids.at(qsizetype(i))});
         busy.step();
     }
-    if (sessionEnded()) {
-        qDeleteAll(rows);
-        return storedAny;
-    }
-    lstpwd_->addTopLevelItems(rows);
+    if (sessionEnded()) return storedAny;
+    list_.rows().appendRows(std::move(rows));
     return storedAny;
 }

@@ -25,6 +25,11 @@ QString trimmed(const QString& text) {
 
 bool isBlank(const QString& text) { return trimmed(text).isEmpty(); }
 
+void wipeText(QString& text) {
+    text.fill(QChar(u'\0'));
+    text.clear();
+}
+
 int toInt(const QString& text) {
     qsizetype pos = 0;
     const bool negative = text.startsWith(u'-');

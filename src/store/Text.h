@@ -8,6 +8,11 @@ namespace store {
 QString trimmed(const QString& text);
 bool isBlank(const QString& text);
 
+// Overwrites the text's characters with zeros, then empties it. A text that
+// shares its characters with another gets a copy of its own first, so every
+// holder of a secret must be wiped.
+void wipeText(QString& text);
+
 // Delphi's StrToInt as stored ids need it: optional blanks are not allowed
 // here (callers trim), a sign is; throws ConversionError otherwise.
 int toInt(const QString& text);

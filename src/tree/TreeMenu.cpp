@@ -68,6 +68,8 @@ TreeMenu::TreeMenu(QWidget* owner, std::function<const QTreeWidgetItem*()> selec
     addSeparator(menu_, "N16");
     favouritesAction_ = addCommand("Favourites1", "Favourites", StarOrange, &TreeMenu::favouritesRequested);
     favouritesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    healthAction_ = addCommand("Passwordhealth1", "Password health", Padlock, &TreeMenu::healthReportRequested);
+    healthAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     addSeparator(menu_, "N17");
     addCommand("Importfromanotherpasswordmanager2", "Import from another password manager…", Import,
                &TreeMenu::passwordManagerImportRequested);
@@ -97,7 +99,10 @@ void TreeMenu::buildColourMenu() {
 
 void TreeMenu::popup(const QPoint& globalPosition) { menu_->popup(globalPosition); }
 
-void TreeMenu::addShortcutsTo(QWidget* window) { window->addAction(favouritesAction_); }
+void TreeMenu::addShortcutsTo(QWidget* window) {
+    window->addAction(favouritesAction_);
+    window->addAction(healthAction_);
+}
 
 void TreeMenu::showFor(const QTreeWidgetItem* selected) {
     const bool any = selected != nullptr;

@@ -21,7 +21,8 @@ public:
     // The submenu whose items the add-folder dialog offers as colours; each
     // item carries its colour (the folder's image index) as its data.
     QMenu* colourMenu() const { return colourMenu_; }
-    // The favourites item's shortcut then works from anywhere in `window`.
+    // The favourites and health items' shortcuts then work from anywhere in
+    // `window`.
     void addShortcutsTo(QWidget* window);
 
 signals:
@@ -39,6 +40,7 @@ signals:
     void expandAllRequested();
     void collapseAllRequested();
     void favouritesRequested();
+    void healthReportRequested();
     void passwordManagerImportRequested();
     void exportAllRequested();
     void exportFolderRequested();
@@ -61,5 +63,6 @@ private:
     QAction* deleteFolderAction_ = nullptr;
     QAction* deleteKeyFileAction_ = nullptr;
     QAction* favouritesAction_ = nullptr;
+    QAction* healthAction_ = nullptr;
     QAction* exportFolderAction_ = nullptr;
 };

@@ -76,7 +76,12 @@ TreePanel::TreePanel(QWidget* parent)
     connectView();
 }
 
-TreePanel::~TreePanel() { waitForPass(); }
+TreePanel::~TreePanel() {
+    waitForPass();
+    // The view empties its model as QWidget takes it down, when this is no
+    // longer a TreePanel to signal from.
+    treecat_->model()->disconnect(this);
+}
 
 void TreePanel::connectMenu() {
     const std::pair<void (TreeMenu::*)(), void (TreePanel::*)()> commands[] = {
@@ -98,6 +103,7 @@ void TreePanel::connectMenu() {
     connect(menu_, &TreeMenu::expandAllRequested, treecat_, &QTreeView::expandAll);
     connect(menu_, &TreeMenu::collapseAllRequested, treecat_, &QTreeView::collapseAll);
     connect(menu_, &TreeMenu::favouritesRequested, this, &TreePanel::favouritesRequested);
+    connect(menu_, &TreeMenu::healthReportRequested, this, &TreePanel::healthReportRequested);
     connect(menu_, &TreeMenu::passwordManagerImportRequested, this, &TreePanel::passwordManagerImportRequested);
     connect(menu_, &TreeMenu::exportAllRequested, this, &TreePanel::exportAllToCsvRequested);
     connect(menu_, &TreeMenu::exportFolderRequested, this, [this] {
@@ -120,6 +126,13 @@ void TreePanel::connectView() {
         openSelectedKeyFile();
         return true;
     };
+    const QAbstractItemModel* nodes = treecat_->model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::rowsMoved, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::dataChanged, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::modelReset, this, &TreePanel::keyFilesChanged);
+    connect(nodes, &QAbstractItemModel::layoutChanged, this, &TreePanel::keyFilesChanged);
 }
 
 QString TreePanel::userName() const { return store::Session::instance().userName(); }
@@ -168,6 +181,17 @@ QTreeWidgetItem* TreePanel::findFolderNode(const QString& id) const {
     for (QTreeWidgetItemIterator it(treecat_); *it; ++it)
         if (tree::hasTag(*it) && !tree::isKeyNode(*it) && tree::tagId(*it) == id) return *it;
     return nullptr;
+}
+
+bool TreePanel::openKeyFile(const QString& keyId) {
+    for (QTreeWidgetItemIterator it(treecat_); *it; ++it) {
+        if (!tree::hasTag(*it) || !tree::isKeyNode(*it) || tree::tagId(*it) != keyId) continue;
+        treecat_->setCurrentItem(*it);
+        treecat_->scrollToItem(*it);
+        openSelectedKeyFile();
+        return true;
+    }
+    return false;
 }
 
 int TreePanel::nodeDepth(const QTreeWidgetItem* node) { return tree::depth(node); }

@@ -37,6 +37,9 @@ public:
     void waitForPass();
 
     QTreeWidgetItem* findFolderNode(const QString& id) const;
+    // Selects the key file's node, showing it, and opens it as a double
+    // click does; false when the tree holds no such key file.
+    bool openKeyFile(const QString& keyId);
     static int nodeDepth(const QTreeWidgetItem* node);
     // Where each key file lies in the tree, by id ("Mail / Work / Google").
     QHash<QString, QString> keyFilePaths() const;
@@ -49,12 +52,17 @@ signals:
     void newEntryRequested();
     // "Favourites": every favourite of the account, listed as search results.
     void favouritesRequested();
+    // "Password health": the report on every credential of the account.
+    void healthReportRequested();
     // "Import from another password manager": works with no key file open.
     void passwordManagerImportRequested();
     // The account's credentials, or those below the selected folder, out to
     // a CSV file.
     void exportAllToCsvRequested();
     void exportFolderToCsvRequested(const QString& folderId);
+    // Nodes were added, removed, renamed or moved: key-file paths read
+    // before may be out of date.
+    void keyFilesChanged();
 
 private:
     void connectMenu();

@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -70,7 +71,7 @@ struct Arrangement {
 
 Arrangement arrangementOf(const MainWindow* main) {
     return {main->geometry(), child<QSplitter>(main, QStringLiteral("Splitter1"))->sizes().at(0),
-            child<QTreeWidget>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
+            child<QTableView>(main, QStringLiteral("lstpwd"))->columnWidth(0)};
 }
 }  // namespace
 
@@ -149,14 +150,14 @@ private slots:
 
         trayItem(main, "Restore1")->trigger();
         QVERIFY(main->isVisible());
-        QVERIFY(!child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
+        QVERIFY(!child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());  // shown again: the list is hidden
     }
 
     void restoringAVisibleWindowOnlyRaisesIt() {
         signInKeepingSession(true);
         openAKeyFile();
         clickTrayIcon(main, QSystemTrayIcon::DoubleClick);
-        QVERIFY(child<QTreeWidget>(main, QStringLiteral("lstpwd"))->isVisible());
+        QVERIFY(child<QTableView>(main, QStringLiteral("lstpwd"))->isVisible());
     }
 
     void withoutNotificationAreaClosingShowsSignIn() {
@@ -217,6 +218,49 @@ private slots:
         QVERIFY(app->signInWindow()->isVisible());
     }
 
+    // Ctrl+L, wherever the focus is in the main window, logs off without the
+    // question, whether or not "Logoff" is offered; the way back is the tray
+    // icon, or the sign-in window where there is no notification area.
+    void controlLLogsOffAtOnce_data() {
+        QTest::addColumn<bool>("keepSession");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("kept session, in the tree") << true << true << "treecat";
+        QTest::newRow("unkept session, in the search field") << false << true << "edtsearch";
+        QTest::newRow("no notification area") << true << false << "treecat";
+    }
+    void controlLLogsOffAtOnce() {
+        QFETCH(bool, keepSession);
+        QFETCH(bool, tray);
+        QFETCH(QString, focus);
+        MainWindow::overrideTrayAvailability(tray);
+        signInKeepingSession(keepSession);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        auto* focused = child<QWidget>(main, focus);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(ui::testing::takeShown().isEmpty());
+        QVERIFY(!store::Session::instance().isOpen());
+        QVERIFY(!main->isVisible());
+        QCOMPARE(child<QTreeWidget>(main, QStringLiteral("treecat"))->topLevelItemCount(), 0);
+        QCOMPARE(app->signInWindow()->isVisible(), !tray);
+    }
+
+    // Like the tray's Logoff, the key is withheld while a password change
+    // runs.
+    void controlLWaitsForAPasswordChange() {
+        signInKeepingSession(true);
+        auto* logOffNow = child<QAction>(main, QStringLiteral("logOffNowAction"));
+        QCOMPARE(logOffNow->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        main->offerCloseAndLogOff(false);
+        logOffNow->trigger();
+        QVERIFY(store::Session::instance().isOpen());
+        main->offerCloseAndLogOff(true);
+        logOffNow->trigger();
+        QVERIFY(!store::Session::instance().isOpen());
+    }
+
     // The first showing centres the window; then it keeps its place, size,
     // splitter and column widths across restores and into the next run,
     // in config.ini's own "window" section beside the keys already there.
@@ -227,7 +271,7 @@ private slots:
 
         main->setGeometry(40, 30, 700, 480);
         child<QSplitter>(main, QStringLiteral("Splitter1"))->setSizes({250, 438});
-        child<QTreeWidget>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
+        child<QTableView>(main, QStringLiteral("lstpwd"))->setColumnWidth(0, 200);
         const Arrangement arranged = arrangementOf(main);
         QCOMPARE(arranged.treeWidth, 250);
 

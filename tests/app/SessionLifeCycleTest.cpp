@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>

@@ -1,10 +1,12 @@
 #include "accounts/SignInWindow.h"
 #include "app/Startup.h"
 #include "app/MainWindow.h"
+#include "app/SecondStart.h"
 #include "support/core/TestRegistry.h"
 #include "support/core/FileLinks.h"
 #include "support/core/Files.h"
 #include "support/app/AppFixture.h"
+#include "support/gui/Widgets.h"
 
 #include "store/DatabaseLock.h"
 #include "store/DatabasePath.h"
@@ -14,9 +16,13 @@
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -122,6 +128,96 @@ private slots:
         QCOMPARE(contents(database), before);
         first.kill();
         first.waitForFinished();
+    }
+
+    // Both halves in this process: the request shows the running copy's
+    // window as a click on the tray icon does, whatever state it is in.
+    void aSecondStartShowsTheRunningWindow_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed out: the sign-in window") << false;
+        QTest::newRow("kept in the tray: the main window") << true;
+    }
+    void aSecondStartShowsTheRunningWindow() {
+        QFETCH(bool, signedIn);
+        AppFixture app;
+        MainWindow::overrideTrayAvailability(true);
+        const auto trayBack = qScopeGuard([] { MainWindow::overrideTrayAvailability(std::nullopt); });
+        MainWindow* main = app.mainWindow();
+        QWidget* expected = app.signInWindow();
+        if (signedIn) {
+            child<QCheckBox>(app.signInWindow(), QStringLiteral("session"))->setChecked(true);
+            app.createProfile(QStringLiteral("alice"), QStringLiteral("pw"));
+            main->close();
+            expected = main;
+        }
+        ui::testing::takeShown();
+        QVERIFY(!app.signInWindow()->isVisible() && !main->isVisible());
+
+        const QString socket = app.folder() + QStringLiteral("keyfold.socket");
+        app::SecondStartListener listener;
+        connect(&listener, &app::SecondStartListener::showRequested, main, [main] { main->restoreApplication(); });
+        QVERIFY(listener.listen(socket));
+        QVERIFY(app::askRunningCopyToShow(socket));
+        QVERIFY(waitUntil([expected] { return expected->isVisible(); }));
+        QCOMPARE(store::Session::instance().isOpen(), signedIn);
+    }
+
+    // Only this user may ask; a socket a dead copy left is taken over;
+    // anything but the request shows nothing; nobody listening is no error.
+    void theSocketIsOwnerOnlyAndHearsOnlyTheRequest() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("keyfold.socket"));
+        QVERIFY(!app::askRunningCopyToShow(path));
+        QFile leftBehind(path);
+        QVERIFY(leftBehind.open(QIODevice::WriteOnly));
+        leftBehind.close();
+
+        app::SecondStartListener listener;
+        QSignalSpy requests(&listener, &app::SecondStartListener::showRequested);
+        QVERIFY(listener.listen(path));
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::Permissions());
+
+        QLocalSocket stranger;
+        stranger.connectToServer(path);
+        QVERIFY(stranger.waitForConnected(2000));
+        stranger.write("open the vault\n");
+        QVERIFY(stranger.waitForBytesWritten(2000));
+        QVERIFY(waitUntil([&stranger] { return stranger.state() == QLocalSocket::UnconnectedState; }));
+        QVERIFY(app::askRunningCopyToShow(path));
+        QVERIFY(waitUntil([&requests] { return requests.size() == 1; }));
+
+        listener.close();
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // The built program, started while this process holds the instance lock
+    // and listens as the running copy would: after its box it asks for the
+    // window, and ends.
+    void theBuiltProgramsSecondStartAsksForTheWindow() {
+#ifndef KEYFOLD_TEST_HOOKS
+        QSKIP("the program's boxes are answered only with -DKEYFOLD_TEST_HOOKS=ON");
+#endif
+        const auto instanceLock = app::acquireSingleInstance();
+        QVERIFY(instanceLock);
+        app::SecondStartListener listener;
+        QSignalSpy requests(&listener, &app::SecondStartListener::showRequested);
+        QVERIFY(listener.listen(app::secondStartSocketPath()));
+
+        QTemporaryDir exeDir;
+        const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
+        QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KEYFOLD_ANSWER_BOXES"), QStringLiteral("1"));
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(exe, {});
+        QVERIFY(waitUntil([&] { return second.state() == QProcess::NotRunning && requests.size() == 1; }, 20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(second.readAllStandardError()).startsWith(QStringLiteral("Already in memory|")));
+        QVERIFY(!QFile::exists(exeDir.filePath(QStringLiteral("kfd.db"))));
     }
 
     void aDatabaseThatCannotBeCreatedIsFatal() {

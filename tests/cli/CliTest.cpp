@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QtTest>
 #include <memory>
@@ -137,7 +138,7 @@ private slots:
         const QJsonArray nodes = jsonArray(cli({"ls", "--json"}));
         QCOMPARE(nodes.size(), 10);
         QCOMPARE(nodes.at(0).toObject(), (QJsonObject{{"path", "Mail/"}, {"name", "Mail"}, {"kind", "folder"},
-                                                      {"id", "0"}}));
+                                                      {"id", 0}}));
         QCOMPARE(nodes.at(9).toObject().value("name").toString(), QStringLiteral("a/b"));
         QCOMPARE(nodes.at(9).toObject().value("kind").toString(), QStringLiteral("keyfile"));
 
@@ -212,10 +213,11 @@ private slots:
     }
 
     void searchesTheAccountOnly() {
-        // The key-file name matches in any letter case: every credential of both.
+        // The address matches in any letter case; the key-file name is not
+        // searched, as in the window: the two "bob" rows of Google stay out.
         QCOMPARE(cli({"search", "gOOGLE"}).lines(),
-                 (QStringList{"Mail/Work/Google/alice@work\thttps://mail.google.com", "Mail/Work/Google/bob\t",
-                              "Mail/Work/Google/bob\t", "Mail/Home/Google/alice@home\thttps://google.com"}));
+                 (QStringList{"Mail/Work/Google/alice@work\thttps://mail.google.com",
+                              "Mail/Home/Google/alice@home\thttps://google.com"}));
         QCOMPARE(cli({"search", "needle"}).lines(), QStringList{"Mail/Work/Google/bob\t"});
         QCOMPARE(cli({"search", "BANK.EXAMPLE"}).lines(), QStringList{"Bank/acct|7\thttps://bank.example"});
         QCOMPARE(cli({"search", "ÜNÏ"}).lines(), QStringList{"Bank/acct|7\thttps://bank.example"});
@@ -228,7 +230,7 @@ private slots:
         const QJsonArray hits = jsonArray(cli({"search", "needle", "--json"}));
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits.at(0).toObject().value("path").toString(), QStringLiteral("Mail/Work/Google/bob"));
-        QCOMPARE(hits.at(0).toObject().value("id").toString(), QStringLiteral("2"));
+        QCOMPARE(hits.at(0).toObject().value("id"), QJsonValue(2));
         QVERIFY(!hits.at(0).toObject().contains("password"));
     }
 
@@ -327,7 +329,27 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"-u", "alice", "frob"} << int(UserError) << "Unknown command 'frob'";
         QTest::newRow("no command") << QStringList{"-u", "alice"} << int(UserError) << "No command given";
         QTest::newRow("no user") << QStringList{"ls"} << int(UserError) << "--user NAME";
-        QTest::newRow("unknown option") << QStringList{"-u", "alice", "ls", "--frob"} << int(UserError) << "frob";
+        QTest::newRow("unknown option, quoted as typed")
+            << QStringList{"-u", "alice", "ls", "--usr"} << int(UserError) << "Unknown option '--usr'.";
+        QTest::newRow("unknown option with a value") << QStringList{"-u", "alice", "ls", "--frob=1"} << int(UserError)
+                                                     << "Unknown option '--frob'.";
+        QTest::newRow("unknown short option") << QStringList{"-u", "alice", "ls", "-q"} << int(UserError)
+                                              << "Unknown option '-q'.";
+        QTest::newRow("help for an unknown command") << QStringList{"help", "frob"} << int(UserError)
+                                                     << "Unknown command 'frob'";
+        QTest::newRow("edit that changes nothing")
+            << QStringList{"-u", "alice", "edit", "Bank/acct|7"} << int(UserError) << "'edit' changes nothing";
+        QTest::newRow("edit with two new passwords")
+            << QStringList{"-u", "alice", "edit", "Bank/acct|7", "--password-stdin-new", "--generate", "8"}
+            << int(UserError) << "either --password-stdin-new or --generate N";
+        QTest::newRow("edit to a blank user name")
+            << QStringList{"-u", "alice", "edit", "Bank/acct|7", "--username", " "} << int(UserError)
+            << "must not be blank";
+        QTest::newRow("generate too long") << QStringList{"generate", "256"} << int(UserError) << "from 4 to 255, not '256'";
+        QTest::newRow("generate from an unknown class")
+            << QStringList{"generate", "--classes", "digits,emoji"} << int(UserError) << "not 'emoji'";
+        QTest::newRow("generate signs in to nothing")
+            << QStringList{"-u", "alice", "generate"} << int(UserError) << "--user does not apply to 'generate'";
         QTest::newRow("option of another command")
             << QStringList{"-u", "alice", "ls", "--password"} << int(UserError) << "--password does not apply to 'ls'";
         QTest::newRow("too many operands")
@@ -356,9 +378,107 @@ private slots:
         QCOMPARE(help.exitCode, int(Ok));
         QVERIFY(help.out.startsWith("Usage: keyfold-cli"));
         for (const char* command : {"ls [PATH]", "show PATH/USERNAME", "search TEXT", "export PATH FILE.kfd",
-                                    "import PATH FILE.kfd", "add PATH --username U"})
+                                    "import PATH FILE.kfd", "add PATH --username U", "rm PATH/USERNAME",
+                                    "edit PATH/USERNAME [--username U]", "generate [N]", "help [COMMAND]"})
             QVERIFY2(help.out.contains(command), command);
+        QCOMPARE(cli::test::runCli({"help"}).out, help.out);
         QCOMPARE(cli::test::runCli({"--version"}).lines(), QStringList{"keyfold-cli 1.0"});
+    }
+
+    // Without signing in and without a database: the usage of that command.
+    void helpForOneCommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("help rm") << QStringList{"help", "rm"} << "rm PATH/USERNAME";
+        QTest::newRow("rm --help") << QStringList{"rm", "--help"} << "rm PATH/USERNAME";
+        QTest::newRow("edit -h, other options beside") << QStringList{"-u", "x", "edit", "-h", "--url", "u"}
+                                                        << "edit PATH/USERNAME [--username U]";
+        QTest::newRow("help generate") << QStringList{"help", "generate"}
+                                       << "keyfold-cli generate [N] [--no-lookalikes] [--classes LIST]";
+        QTest::newRow("ls --help") << QStringList{"ls", "--help"} << "ls [PATH]";
+    }
+    void helpForOneCommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        const CliResult help = cli::test::runCli(arguments);
+        QCOMPARE(help.exitCode, int(Ok));
+        QVERIFY2(help.lines().value(0).startsWith("Usage: keyfold-cli "), help.out);
+        QVERIFY2(help.lines().value(0).contains(usage), help.out);
+        QVERIFY2(!help.out.contains("Commands:"), help.out);
+        QVERIFY(help.err.isEmpty());
+    }
+
+    // Each prints one password from the window's alphabet, with a line break.
+    void generatesAPassword_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pattern");
+        const QString all = QStringLiteral("[0-9a-zA-Z@#%!\u00A7:;.,/*\\-_\"&]");
+        QTest::newRow("defaults: 20 of every class") << QStringList{"generate"} << all + "{20}";
+        QTest::newRow("length and digits") << QStringList{"generate", "8", "--classes", "digits"} << "[0-9]{8}";
+        QTest::newRow("letters without look-alikes")
+            << QStringList{"generate", "255", "--classes", "lower,upper", "--no-lookalikes"} << "[a-kmnp-zA-HJ-NP-Z]{255}";
+    }
+    void generatesAPassword() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pattern);
+        const CliResult first = cli::test::runCli(arguments);
+        const CliResult second = cli::test::runCli(arguments);
+        QCOMPARE(first.exitCode, int(Ok));
+        QCOMPARE(first.lines().size(), 1);
+        const QRegularExpression whole(QStringLiteral("^%1$").arg(pattern));
+        QVERIFY2(whole.match(first.lines().front()).hasMatch(), first.out);
+        QVERIFY2(whole.match(second.lines().value(0)).hasMatch(), second.out);
+        QVERIFY(first.out != second.out);
+    }
+
+    void removesOneCredential() {
+        const QStringList before = rows();
+        const CliResult removed = cli({"rm", "Mail/Work/Google/alice@work"});
+        QCOMPARE(removed.exitCode, int(Ok));
+        QCOMPARE(removed.message(), QStringLiteral("Removed 'alice@work' from 'Mail/Work/Google' (#0)."));
+        QCOMPARE(cli({"ls", "Mail/Work/Google"}).lines(), (QStringList{"bob\t", "bob\t"}));
+        QCOMPARE(rows().size(), before.size() - 1);
+        QCOMPARE(cli({"rm", "Mail/Work/Google/#2"}).exitCode, int(Ok));
+        QCOMPARE(cli({"show", "Mail/Work/Google/bob", "--json"}).exitCode, int(Ok));
+    }
+
+    // Only the fields given change; the rest stay as stored.
+    void editsTheFieldsGiven_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QJsonObject>("expected");
+        const QJsonObject stored{{"username", "acct|7"}, {"password", "pin"}, {"url", "https://bank.example"},
+                                 {"description", "ünïcödé €"}};
+        const auto with = [stored](const char* key, const QString& value) {
+            QJsonObject changed = stored;
+            changed.insert(QString::fromLatin1(key), value);
+            return changed;
+        };
+        QTest::newRow("address") << QStringList{"--url", "https://new.example"} << alicePassword
+                                 << with("url", "https://new.example");
+        QTest::newRow("description, lines as the window stores them")
+            << QStringList{"--description", "a\nb"} << alicePassword << with("description", "a\r\nb");
+        QTest::newRow("user name") << QStringList{"--username", "carol"} << alicePassword << with("username", "carol");
+        QTest::newRow("password from the next line, kept as typed")
+            << QStringList{"--password-stdin-new"} << QByteArray("pw\n new pass \n") << with("password", " new pass ");
+    }
+    void editsTheFieldsGiven() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(QJsonObject, expected);
+        const CliResult edited = cli(QStringList{"edit", "Bank/acct|7"} + options, input);
+        QCOMPARE(edited.exitCode, int(Ok));
+        QCOMPARE(edited.message(),
+                 QStringLiteral("Changed '%1' in 'Bank' (#4).").arg(expected.value("username").toString()));
+        const QJsonObject shown = jsonObject(cli({"show", "Bank/#4", "--password", "--json"}));
+        for (const QString& key : expected.keys()) QCOMPARE(shown.value(key), expected.value(key));
+        QCOMPARE(shown.value("id"), QJsonValue(4));
+    }
+
+    void editGeneratesANewPassword() {
+        QCOMPARE(cli({"edit", "Bank/acct|7", "--generate", "30"}).exitCode, int(Ok));
+        const QString password = jsonObject(cli({"show", "Bank/acct|7", "--password", "--json"})).value("password").toString();
+        QCOMPARE(password.size(), 30);
     }
 
     // A file that is not a database is a store failure, not the user's.
@@ -395,7 +515,7 @@ private slots:
                 QJsonObject copy = imported.at(3 * (round - 1) + i).toObject();
                 QJsonObject source = original.at(i).toObject();
                 // Fresh ids, the smallest free ones, and never favourites.
-                QCOMPARE(copy.value("id").toString(), QString::number(5 + 3 * (round - 1) + i));
+                QCOMPARE(copy.value("id"), QJsonValue(5 + 3 * (round - 1) + i));
                 QCOMPARE(copy.value("favourite").toBool(), false);
                 for (const char* field : {"username", "url", "description"}) QCOMPARE(copy.value(field), source.value(field));
             }
@@ -451,7 +571,7 @@ private slots:
         QCOMPARE(stored.value("url").toString(), QStringLiteral("https://c.example"));
         QCOMPARE(stored.value("description").toString(), QStringLiteral("two\r\nlines"));
         QCOMPARE(stored.value("favourite").toBool(), false);
-        QCOMPARE(stored.value("id").toString(), QStringLiteral("5"));
+        QCOMPARE(stored.value("id"), QJsonValue(5));
     }
 
     void addsAGeneratedPassword() {
@@ -467,7 +587,7 @@ private slots:
         for (const QChar c : first + second) QVERIFY2(alphabet.contains(c), qPrintable(QString(c)));
     }
 
-    void addRefusesAndStoresNothing_data() {
+    void writesRefuseAndStoreNothing_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("message");
@@ -481,8 +601,17 @@ private slots:
                                   << alicePassword << "is a folder, not a key file";
         QTest::newRow("wrong password") << QStringList{"add", "Bank", "--username", "x", "--generate", "8"}
                                         << QByteArray("nope\n") << "password is wrong";
+        QTest::newRow("rm of an ambiguous user name") << QStringList{"rm", "Mail/Work/Google/bob"} << alicePassword
+                                                      << "is ambiguous";
+        QTest::newRow("rm of nobody") << QStringList{"rm", "Bank/nobody"} << alicePassword
+                                      << "holds no credential with the user name 'nobody'";
+        QTest::newRow("edit to a blank password")
+            << QStringList{"edit", "Bank/acct|7", "--password-stdin-new"} << QByteArray("pw\n  \n")
+            << "The password must not be blank.";
+        QTest::newRow("edit without the new password line")
+            << QStringList{"edit", "Bank/acct|7", "--password-stdin-new"} << alicePassword << "holds no line";
     }
-    void addRefusesAndStoresNothing() {
+    void writesRefuseAndStoreNothing() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
         QFETCH(QString, message);
@@ -504,7 +633,9 @@ private slots:
         QVERIFY(QFile::exists(db_->path() + QStringLiteral(".lock")));
         const QStringList before = rows();
         for (const QStringList& write : {QStringList{"import", "Empty", exported},
-                                         QStringList{"add", "Bank", "--username", "eve", "--generate", "8"}}) {
+                                         QStringList{"add", "Bank", "--username", "eve", "--generate", "8"},
+                                         QStringList{"rm", "Bank/acct|7"},
+                                         QStringList{"edit", "Bank/acct|7", "--url", "x"}}) {
             const CliResult refused = cli(write);
             QCOMPARE(refused.exitCode, int(Busy));
             QVERIFY2(refused.message().contains("Keyfold is running with the database") &&

@@ -23,11 +23,11 @@ bool busyWindowShown() {
     return false;
 }
 
-QList<QStringList> listedRows(const QTreeWidget* list) {
+QList<QStringList> listedRows(const CredentialTableModel* list) {
     QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const RowFields row = rowFields(list->topLevelItem(i));
-        rows << QStringList{row.user, row.password, row.url, row.description, row.dataId,
+    for (int i = 0; i < list->rowCount(); ++i) {
+        const CredentialRow& row = list->row(i);
+        rows << QStringList{row.fields.user, row.fields.password, row.fields.url, row.fields.description, row.dataId,
                             row.favourite ? QStringLiteral("fav") : QString()};
     }
     return rows;
@@ -83,6 +83,12 @@ class BusyOperationsTest : public QObject {
         return path;
     }
 
+    // As the list menu's "Import from file (*.kfd)" does once the file is chosen.
+    void importFrom(const QString& file) {
+        ui::testing::queueChooserReply(file);
+        f->action("Importfromfilekfd1")->trigger();
+    }
+
     // Ends the session from a posted event, as a queued signal served during
     // the wait would.
     void endSessionDuringTheWait() {
@@ -116,13 +122,13 @@ private slots:
         storeCredentials(count);
         useStoppedClock();
         f->open(f->keyId);
-        const QList<QStringList> unhurried = listedRows(f->list);
+        const QList<QStringList> unhurried = listedRows(f->rows);
         QCOMPARE(unhurried.size(), count);
 
         useWorkClock();
         f->open(f->keyId);
         QCOMPARE(sawBusyWindow, shown);
-        QCOMPARE(listedRows(f->list), unhurried);
+        QCOMPARE(listedRows(f->rows), unhurried);
     }
 
     void importingStoresAndListsTheSameRecords_data() { addSizeRows(); }
@@ -131,23 +137,27 @@ private slots:
         QFETCH(bool, shown);
         const QString file = exchangeFile(count);
         useStoppedClock();
-        f->panel->importIntoKeyFile(file);
-        const QList<QStringList> unhurried = listedRows(f->list);
+        importFrom(file);
+        const QList<QStringList> unhurried = listedRows(f->rows);
         QCOMPARE(unhurried.size(), count);
 
-        f->panel->clear();
+        // Into an empty key file, the same file again.
+        const QString secondKey = QStringLiteral("1");
+        store::insertKey(f->user, secondKey, QStringLiteral("-1"), QStringLiteral("Second"));
+        f->open(secondKey);
         useWorkClock();
-        f->panel->importIntoKeyFile(file);
+        importFrom(file);
         QCOMPARE(sawBusyWindow, shown);
-        const QList<QStringList> listed = listedRows(f->list);
+        const QList<QStringList> listed = listedRows(f->rows);
         QCOMPARE(listed.size(), count);
         // The same records after the first import's, under the next free ids.
         for (int i = 0; i < count; ++i) {
             QCOMPARE(listed[i].mid(0, 4), unhurried[i].mid(0, 4));
             QCOMPARE(listed[i][4], QString::number(count + i));
         }
-        const auto stored = f->stored();
-        QCOMPARE(int(stored.size()), 2 * count);
+        QCOMPARE(int(f->stored().size()), count);
+        const auto stored = f->stored(secondKey);
+        QCOMPARE(int(stored.size()), count);
         QCOMPARE(stored.back().description, unhurried.back()[3]);
     }
 
@@ -159,7 +169,7 @@ private slots:
         damaged.write("%41");  // a byte of the body: the digest no longer matches
         damaged.close();
         useWorkClock();
-        f->panel->importIntoKeyFile(file);
+        importFrom(file);
         QVERIFY(sawBusyWindow);
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{"Wrong file / This file is not a valid Korvane Password File, please choose a valid file !"});
@@ -183,7 +193,7 @@ private slots:
         const QString file = exchangeFile(300);
         useWorkClock();
         endSessionDuringTheWait();
-        f->panel->importIntoKeyFile(file);
+        importFrom(file);
         QVERIFY(sawBusyWindow);
         QVERIFY(!store::Session::instance().isOpen());
         QCOMPARE(f->rowCount(), 0);

@@ -141,20 +141,20 @@ private slots:
 
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier);
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 31);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 31);
         for (const auto& entry : f->stored()) QCOMPARE(entry.fav, QStringLiteral("1"));
 
         f->action("Unflagfavorite1")->trigger();
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 30);
         f->open(f->keyId);
-        for (int i = 0; i < 3; ++i) QCOMPARE(rowImage(f->row(i)), 30);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f->star(i), 30);
 
         f->select({1});
         f->openMenu();
         QVERIFY(!f->action("Unflagfavorite1")->isVisible());
         QVERIFY(f->focusList());
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);  // hidden: still acts
-        QCOMPARE(rowImage(f->row(1)), 30);
+        QCOMPARE(f->star(1), 30);
         QTest::keyClick(f->list, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(f->stored()[1].fav, QStringLiteral("1"));
         QCOMPARE(f->stored()[0].fav, QStringLiteral("0"));
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(ui::testing::takePromptCaptions().value(0), caption);
         const store::Credential entry = f->stored()[1];
         QCOMPARE((QStringList{entry.user, entry.password, entry.url, entry.description}), storedAfter);
-        const RowFields row = rowFields(f->row(1));
+        const store::EntryFields& row = f->row(1).fields;
         QCOMPARE((QStringList{row.user, row.password, row.url, row.description}), storedAfter);
     }
 
@@ -227,7 +227,7 @@ private slots:
         ui::testing::queuePromptReply(std::nullopt);
         f->action("Username2")->trigger();
         ui::testing::takePromptCaptions();
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral("b"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral("b"));
         QCOMPARE(f->stored()[1].user, QStringLiteral("b"));
     }
 
@@ -237,9 +237,9 @@ private slots:
         ui::testing::queuePromptReply(QStringLiteral("np"));
         f->action("Password2")->trigger();
         ui::testing::takePromptCaptions();
-        QCOMPARE(f->row(1)->text(PasswordColumn), QStringLiteral("******"));
-        QCOMPARE(f->row(0)->text(PasswordColumn), QStringLiteral("*******"));
-        QCOMPARE(rowPassword(f->row(1)), QStringLiteral("np"));
+        QCOMPARE(f->shown(1, PasswordColumn), QStringLiteral("******"));
+        QCOMPARE(f->shown(0, PasswordColumn), QStringLiteral("*******"));
+        QCOMPARE(f->row(1).fields.password, QStringLiteral("np"));
     }
 
     void descriptionEditKeepsLineBreaks() {
@@ -248,7 +248,7 @@ private slots:
         answerDescriptionWindow(QStringLiteral("new 1\nnew 2"), true);
         f->action("Description2")->trigger();
         QVERIFY(!f->app.descriptionEditor()->isVisible());
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("new 1\r\nnew 2"));
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("new 1\r\nnew 2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("new 1\r\nnew 2"));
 
         answerDescriptionWindow(QString(), true);  // a description may be emptied
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("da1\nda2"));
         // The text does not stay behind in the hidden window.
         QVERIFY(child<QPlainTextEdit>(f->app.descriptionEditor(), "desc")->toPlainText().isEmpty());
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("da1\r\nda2"));
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("da1\r\nda2"));
         QCOMPARE(f->stored()[0].description, QStringLiteral("da1\r\nda2"));
     }
 
@@ -310,7 +310,7 @@ private slots:
         QTest::keyClick(f->list, Qt::Key_Delete);
         QCOMPARE(ui::testing::takeShown().size(), 2);
         QCOMPARE(f->rowCount(), 1);
-        QCOMPARE(rowUser(f->row(0)), QStringLiteral("b"));
+        QCOMPARE(f->row(0).fields.user, QStringLiteral("b"));
         const auto stored = f->stored();
         QCOMPARE(stored.size(), size_t(1));
         QCOMPARE(stored[0].user, QStringLiteral("b"));

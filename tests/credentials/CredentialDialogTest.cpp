@@ -162,17 +162,17 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QVERIFY(f->main->isEnabled());
         QCOMPARE(f->rowCount(), 2);
-        QTreeWidgetItem* row = f->row(1);
-        QCOMPARE(row->text(credentials::UserColumn), QStringLiteral(" bob "));
-        QCOMPARE(row->text(credentials::PasswordColumn), QStringLiteral("*******"));
-        QCOMPARE(credentials::rowPassword(row), QStringLiteral(" secret "));
-        QCOMPARE(credentials::rowImage(row), 30);
-        QCOMPARE(credentials::rowDescription(row), QStringLiteral("line one\r\nline two"));
+        const credentials::CredentialRow& row = f->row(1);
+        QCOMPARE(f->shown(1, credentials::UserColumn), QStringLiteral(" bob "));
+        QCOMPARE(f->shown(1, credentials::PasswordColumn), QStringLiteral("*******"));
+        QCOMPARE(row.fields.password, QStringLiteral(" secret "));
+        QCOMPARE(f->star(1), 30);
+        QCOMPARE(row.fields.description, QStringLiteral("line one\r\nline two"));
 
         const auto stored = f->stored();
         QCOMPARE(stored.size(), size_t(2));
         QCOMPARE(stored[1].id, QStringLiteral("1"));
-        QCOMPARE(credentials::rowDataId(row), QStringLiteral("1"));
+        QCOMPARE(row.dataId, QStringLiteral("1"));
         QCOMPARE(stored[1].user, QStringLiteral(" bob "));
         QCOMPARE(stored[1].password, QStringLiteral(" secret "));
         QCOMPARE(stored[1].url, QString());

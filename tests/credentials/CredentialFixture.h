@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CredentialRow.h"
+#include "credentials/CredentialTableModel.h"
+#include "credentials/CredentialTableView.h"
 #include "store/BulkOps.h"
 #include "store/StoreOps.h"
 #include "support/app/AppFixture.h"
@@ -11,6 +13,7 @@
 
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
+#include "ui/Icons.h"
 #include "ui/InputPrompt.h"
 
 #include <QAbstractButton>
@@ -22,8 +25,9 @@
 #include <QMenu>
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
+#include <QItemSelectionModel>
 #include <QTest>
-#include <QTreeWidget>
 #include <memory>
 #include <vector>
 
@@ -38,7 +42,8 @@ public:
         app.createProfile(user, QStringLiteral("pw"));
         main = app.mainWindow();
         panel = child<CredentialPanel>(main, QStringLiteral("credentialPanel"));
-        list = child<QTreeWidget>(main, QStringLiteral("lstpwd"));
+        list = child<CredentialTableView>(main, QStringLiteral("lstpwd"));
+        rows = qobject_cast<CredentialTableModel*>(list->model());
         store::insertKey(user, keyId, QStringLiteral("-1"), QStringLiteral("Mail"));
         open(keyId);
     }
@@ -61,13 +66,34 @@ public:
         return store::readCredentials(user, id);
     }
 
-    QTreeWidgetItem* row(int i) const { return list->topLevelItem(i); }
-    int rowCount() const { return list->topLevelItemCount(); }
-
-    void select(std::initializer_list<int> rows) {
-        list->clearSelection();
-        for (int i : rows) row(i)->setSelected(true);
+    const credentials::CredentialRow& row(int i) const { return rows->row(i); }
+    int rowCount() const { return rows->rowCount(); }
+    // What the list shows in a cell.
+    QString shown(int i, int column) const { return rows->index(i, column).data().toString(); }
+    QStringList users() const {
+        QStringList listed;
+        for (int i = 0; i < rowCount(); ++i) listed << row(i).fields.user;
+        return listed;
     }
+
+    void select(std::initializer_list<int> positions) {
+        list->clearSelection();
+        for (int i : positions)
+            list->selectionModel()->select(rows->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // The picture a row shows in its first column: the orange star (31), the
+    // grey one (30), or -1 for anything else.
+    int star(int i) const {
+        const QImage shownStar = rows->index(i, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        for (int picture : {ui::img::StarOrange, ui::img::StarGrey})
+            if (shownStar == ui::img16Icon(picture).pixmap(16).toImage()) return picture;
+        return -1;
+    }
+    int selectedCount() const { return int(list->selectionModel()->selectedRows().size()); }
+    // Results of a search or the favourites carry the key-file column.
+    bool showingResults() const { return rows->columnCount() == credentials::ResultColumnCount; }
+
+    QLineEdit* searchField() const { return child<QLineEdit>(main, QStringLiteral("edtsearch")); }
 
     // The list menu, and one of its items (in a submenu too) by name.
     QMenu* menu() const { return child<QMenu>(list, QStringLiteral("poplst")); }
@@ -90,7 +116,8 @@ public:
     AppFixture app;
     MainWindow* main = nullptr;
     CredentialPanel* panel = nullptr;
-    QTreeWidget* list = nullptr;
+    CredentialTableView* list = nullptr;
+    CredentialTableModel* rows = nullptr;
 };
 
 // The credential dialog's controls, found by their names.

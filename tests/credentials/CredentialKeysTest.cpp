@@ -6,6 +6,7 @@
 #include "support/core/TestRegistry.h"
 
 #include <QTextCursor>
+#include <QTreeWidget>
 
 using namespace credentials;
 
@@ -84,6 +85,26 @@ private slots:
         // the caret goes where the window's focus child is once it is.
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("desc"));
+    }
+
+    // Ctrl+N adds an entry to the open key file wherever the focus is in the
+    // window; with the safe in the list's place it does nothing.
+    void ctrlNAddsAnEntryToTheOpenKeyFile() {
+        QVERIFY(f->focusList());
+        auto* tree = child<QTreeWidget>(f->main, QStringLiteral("treecat"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));
+        controls.user()->setText(QStringLiteral("bob"));
+        controls.password()->setText(QStringLiteral("pw"));
+        controls.button("splog")->click();
+        QCOMPARE(int(f->stored().size()), 1);
+        QCOMPARE(f->users(), QStringList{QStringLiteral("bob")});
+
+        f->main->showSafe();
+        QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!dialog->isVisible());
     }
 
     void credentialDialogKeys_data() {
@@ -178,7 +199,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(firstFocus, QStringLiteral("desc"));
         QCOMPARE(f->stored().at(0).description, stored);
-        QCOMPARE(rowDescription(f->row(0)), stored);
+        QCOMPARE(f->row(0).fields.description, stored);
     }
 
     void descriptionEditorTabOrder() {

@@ -24,7 +24,7 @@ class CredentialSearchTest : public QObject {
     std::unique_ptr<CredentialFixture> f;
     const QString bankKey = QStringLiteral("1");
 
-    QLineEdit* field() const { return child<QLineEdit>(f->main, QStringLiteral("edtsearch")); }
+    QLineEdit* field() const { return f->searchField(); }
 
     // "Mail" at the root (the open key file) and "Work / Bank"; one
     // credential in each, and one more in Mail that the searches below miss.
@@ -52,7 +52,7 @@ class CredentialSearchTest : public QObject {
     QStringList listed() const {
         QStringList rows;
         for (int i = 0; i < f->rowCount(); ++i)
-            rows << rowUser(f->row(i)) + QStringLiteral(" @ ") + f->row(i)->text(KeyFileColumn);
+            rows << f->row(i).fields.user + QStringLiteral(" @ ") + f->shown(i, KeyFileColumn);
         return rows;
     }
 
@@ -85,17 +85,18 @@ private slots:
         QTest::newRow("part of a password") << "hunter" << QStringList{};
         QTest::newRow("end of one field into the next") << "compersonal" << QStringList{};
         QTest::newRow("address into description") << "testsavings" << QStringList{};
+        // newsletter lies in Mail, but nothing of its own says "mail".
+        QTest::newRow("not the key-file name") << "MAIL" << QStringList{mail};
     }
     void matchesUserAddressAndDescriptionNeverThePassword() {
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         field()->setText(text);
-        QVERIFY(f->panel->showingResults());
+        QVERIFY(f->showingResults());
         QCOMPARE(listed(), found);
-        QCOMPARE(f->list->columnCount(), ResultColumnCount);
-        QCOMPARE(f->list->headerItem()->text(KeyFileColumn), QStringLiteral("Key file"));
+        QCOMPARE(f->rows->headerData(KeyFileColumn, Qt::Horizontal).toString(), QStringLiteral("Key file"));
         // The password column keeps its mask in a result row.
-        for (int i = 0; i < f->rowCount(); ++i) QCOMPARE(f->row(i)->text(PasswordColumn), newRowMask);
+        for (int i = 0; i < f->rowCount(); ++i) QCOMPARE(f->shown(i, PasswordColumn), newRowMask);
     }
 
     // Ctrl+F from the tree, typing filters as it goes, Escape lists the key
@@ -117,12 +118,100 @@ private slots:
 
         QTest::keyClick(field(), Qt::Key_Escape);
         QCOMPARE(field()->text(), QString());
-        QVERIFY(!f->panel->showingResults());
-        QCOMPARE(f->list->columnCount(), ColumnCount);
+        QVERIFY(!f->showingResults());
+        QCOMPARE(f->rows->columnCount(), ColumnCount);
         QCOMPARE(f->rowCount(), 2);
-        QCOMPARE(rowUser(f->row(0)), QStringLiteral("Alice.Smith"));
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral("newsletter"));
+        QCOMPARE(f->row(0).fields.user, QStringLiteral("Alice.Smith"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral("newsletter"));
         QVERIFY(f->list->isVisible());
+    }
+
+    // From the field to the first result with one key; Escape in the results
+    // clears the search as it does in the field.
+    void keysLeadFromTheFieldIntoTheResultsAndBack_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void keysLeadFromTheFieldIntoTheResultsAndBack() {
+        QFETCH(int, key);
+        QVERIFY(f->focusList());
+        field()->setFocus();
+        QTest::keyClicks(field(), QStringLiteral("ali"));
+        QCOMPARE(f->rowCount(), 2);
+        QCOMPARE(f->selectedCount(), 0);
+
+        QTest::keyClick(field(), Qt::Key(key));
+        QVERIFY(f->list->hasFocus());
+        QCOMPARE(f->selectedCount(), 1);
+        QCOMPARE(f->list->currentIndex().row(), 0);
+        QVERIFY(f->list->selectionModel()->isRowSelected(0, {}));
+        QCOMPARE(field()->text(), QStringLiteral("ali"));
+
+        QTest::keyClick(f->list, Qt::Key_Escape);
+        QCOMPARE(field()->text(), QString());
+        QVERIFY(!f->showingResults());
+        QCOMPARE(f->users(), (QStringList{"Alice.Smith", "newsletter"}));
+    }
+
+    // Down with nothing found stays in the field.
+    void downWithoutResultsStaysInTheField() {
+        QVERIFY(f->focusList());
+        field()->setFocus();
+        QTest::keyClicks(field(), QStringLiteral("nobody"));
+        QCOMPARE(f->rowCount(), 0);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QVERIFY(field()->hasFocus());
+    }
+
+    // The line above the list says what it shows, and follows the rows.
+    void headingSaysWhatIsListed() {
+        const QLabel* heading = child<QLabel>(f->main, QStringLiteral("listHeading"));
+        QCOMPARE(heading->text(), QStringLiteral("Mail"));
+        field()->setText(QStringLiteral("ali"));
+        QCOMPARE(heading->text(), QStringLiteral("Search: ali, 2 results"));
+        f->select({0});
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        f->action("Deleteselectedlines1")->trigger();
+        ui::testing::takeShown();
+        QCOMPARE(heading->text(), QStringLiteral("Search: ali, 1 result"));
+        f->select({0});
+        f->action("Flagasfavorite1")->trigger();
+        field()->setText(QStringLiteral("nobody"));
+        QCOMPARE(heading->text(), QStringLiteral("Search: nobody, 0 results"));
+
+        child<QAction>(f->main, QStringLiteral("Favourites1"))->trigger();
+        QCOMPARE(heading->text(), QStringLiteral("Favourites, 1"));
+
+        f->open(bankKey);
+        QCOMPARE(heading->text(), QStringLiteral("Work / Bank"));
+        f->main->showSafe();
+        QCOMPARE(heading->text(), QString());
+    }
+
+    // Results listed again keep the selection on the credential that was
+    // selected, wherever it now stands; an edit does not lose it either.
+    void relistingKeepsTheSelectionOnTheSameCredential() {
+        field()->setText(QStringLiteral("e"));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Alice.Smith @ Mail"), QStringLiteral("alice @ Work / Bank"),
+                                        QStringLiteral("newsletter @ Mail")}));
+        f->select({2});
+        const QString newsletterId = f->row(2).dataId;
+        f->action("Editentry1")->trigger();
+        CredentialDialogControls controls{f->app.credentialDialog()};
+        controls.user()->setText(QStringLiteral("newsletter-e"));
+        controls.button("splog")->click();
+
+        field()->setText(QStringLiteral("ne"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("newsletter-e @ Mail")});
+        QCOMPARE(f->selectedCount(), 1);
+        QCOMPARE(f->row(f->list->currentIndex().row()).dataId, newsletterId);
+        QVERIFY(f->list->selectionModel()->isRowSelected(0, {}));
+        field()->setText(QStringLiteral("e"));
+        QCOMPARE(f->selectedCount(), 1);
+        QVERIFY(f->list->selectionModel()->isRowSelected(2, {}));
     }
 
     // With no key file open, clearing the search shows the safe again.
@@ -131,7 +220,7 @@ private slots:
         f->app.signIn(f->user, QStringLiteral("pw"));  // the safe, no key file listed
         field()->setText(QStringLiteral("alice"));
         QVERIFY(f->list->isVisible());
-        f->panel->clearSearch();
+        QTest::keyClick(field(), Qt::Key_Escape);
         QVERIFY(child<QLabel>(f->main, QStringLiteral("imgsafe"))->isVisible());
         QVERIFY(!f->list->isVisible());
     }
@@ -142,10 +231,10 @@ private slots:
         field()->setText(QStringLiteral("alice"));
         QCOMPARE(f->rowCount(), 2);
         f->select({1});  // alice in Work / Bank
-        const QString bankId = rowDataId(f->row(1));
+        const QString bankId = f->row(1).dataId;
 
         f->action("Flagasfavorite1")->trigger();
-        QCOMPARE(rowImage(f->row(1)), ui::img::StarOrange);
+        QCOMPARE(f->star(1), ui::img::StarOrange);
         QCOMPARE(storedWithId(bankKey, bankId).fav, QStringLiteral("1"));
         QCOMPARE(f->stored().at(0).fav, QStringLiteral("0"));
 
@@ -155,7 +244,7 @@ private slots:
 
         ui::testing::queuePromptReply(QStringLiteral("alicia"));
         f->action("Username2")->trigger();
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral("alicia"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral("alicia"));
         QCOMPARE(storedWithId(bankKey, bankId).user, QStringLiteral("alicia"));
         QCOMPARE(f->stored().at(0).user, QStringLiteral("Alice.Smith"));
         ui::testing::takePromptCaptions();
@@ -248,7 +337,7 @@ private slots:
         store::Session::instance().end();
         QCOMPARE(f->rowCount(), 0);
         QCOMPARE(field()->text(), QString());
-        QVERIFY(!f->panel->showingResults());
+        QVERIFY(!f->showingResults());
 
         f->app.createProfile(QStringLiteral("bob"), QStringLiteral("pw"));
         field()->setText(QStringLiteral("alice"));
@@ -275,8 +364,8 @@ private slots:
         f->select({0});
         f->action("Unflagfavorite1")->trigger();
         QCOMPARE(storedWithId(f->keyId, mailFavourite).fav, QStringLiteral("0"));
-        f->panel->clearSearch();
-        QVERIFY(!f->panel->showingResults());
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QVERIFY(!f->showingResults());
 
         f->main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f->main));

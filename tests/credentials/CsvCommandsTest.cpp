@@ -153,7 +153,7 @@ private slots:
     // Without groups the open key file is the default; its list and the
     // search show the new rows at once.
     void intoTheOpenKeyFileShowsTheRowsAndFindsThem() {
-        f->panel->searchField()->setText(QStringLiteral("alice"));  // the search has read the account
+        f->searchField()->setText(QStringLiteral("alice"));  // the search has read the account
         QCOMPARE(f->rowCount(), 0);
         f->panel->clearSearch();
         onPreview([](QWidget* window) {
@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(shownTitlesAndTexts(),
                  QStringList{"Import finished / Imported 3 credentials into 1 key file.\r\nSkipped: none."});
         QCOMPARE(f->rowCount(), 3);
-        QCOMPARE(rowPassword(f->row(0)), QStringLiteral("pa\"ss,word"));
+        QCOMPARE(f->row(0).fields.password, QStringLiteral("pa\"ss,word"));
         QCOMPARE(shownTree(), QStringList{"Mail"});
-        f->panel->searchField()->setText(QStringLiteral("alice"));
+        f->searchField()->setText(QStringLiteral("alice"));
         QCOMPARE(f->rowCount(), 2);
     }
 

@@ -66,10 +66,10 @@ private slots:
             QCOMPARE(after.at(i).url, before.at(i).url);
             QCOMPARE(after.at(i).description, before.at(i).description);
         }
-        QCOMPARE(rowUser(f->row(1)), QStringLiteral(" b2 "));
-        QCOMPARE(rowPassword(f->row(1)), QStringLiteral("pb2"));
-        QCOMPARE(f->row(1)->text(PasswordColumn), hiddenMask);
-        QCOMPARE(rowDescription(f->row(1)), QStringLiteral("new\r\nlines"));
+        QCOMPARE(f->row(1).fields.user, QStringLiteral(" b2 "));
+        QCOMPARE(f->row(1).fields.password, QStringLiteral("pb2"));
+        QCOMPARE(f->shown(1, PasswordColumn), hiddenMask);
+        QCOMPARE(f->row(1).fields.description, QStringLiteral("new\r\nlines"));
 
         f->action("Addnewentry1")->trigger();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Credentials"));

@@ -76,12 +76,12 @@ private slots:
         QCOMPARE((QStringList{stored[0].id, stored[1].id, stored[2].id}), (QStringList{"3", "4", "5"}));
         for (const auto& entry : stored) QCOMPARE(entry.fav, QStringLiteral("0"));
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(rowImage(f->row(i)), 30);
-            QCOMPARE(f->row(i)->text(PasswordColumn), QStringLiteral("*******"));
-            QCOMPARE(rowDataId(f->row(i)), stored[size_t(i)].id);
-            QCOMPARE(rowPassword(f->row(i)), stored[size_t(i)].password);
+            QCOMPARE(f->star(i), 30);
+            QCOMPARE(f->shown(i, PasswordColumn), QStringLiteral("*******"));
+            QCOMPARE(f->row(i).dataId, stored[size_t(i)].id);
+            QCOMPARE(f->row(i).fields.password, stored[size_t(i)].password);
         }
-        QCOMPARE(rowDescription(f->row(0)), QStringLiteral("l1\r\nl2"));
+        QCOMPARE(f->row(0).fields.description, QStringLiteral("l1\r\nl2"));
     }
 
     void exportNameGetsTheExtension_data() {

@@ -8,7 +8,7 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only, csv_import_search.
+#   keyboard_only, logoff_key_second_start, health_report, csv_import_search.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
 set -uo pipefail
 
@@ -16,7 +16,8 @@ program=${1:?path to the keyfold executable}; shift
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
-                                          clipboard_cleared backup_restore_old_password keyboard_only)
+                                          clipboard_cleared backup_restore_old_password keyboard_only
+                                          logoff_key_second_start health_report)
 # csv_import_search passes on its own but, after the others, finds no folders
 # in kfd.db right after the import's closing message: named on the command
 # line until that is understood.
@@ -77,11 +78,17 @@ start_program() {  # [config.ini text, laid down before the start]
     printf '%s\n' "$1" >"$config"
     chmod 600 "$config"
   fi
+  launch "$work/$scenario/out.log"
+  keyfold_pid=$!
+}
+
+# One start of the program in the scenario's desktop session, in the
+# background; $! is its process.
+launch() {  # log file
   # ./test runs every test with QT_QPA_PLATFORM=offscreen: this one needs X.
   XDG_RUNTIME_DIR="$work/$scenario/run" XDG_CONFIG_HOME="$work/$scenario/config" \
     XDG_DATA_HOME="$work/$scenario/data" \
-    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$executable" >"$work/$scenario/out.log" 2>&1 &
-  keyfold_pid=$!
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$executable" >"$1" 2>&1 &
 }
 
 # Waits for a visible window whose title matches; prints its id. A sanitizer
@@ -154,7 +161,7 @@ create_profile() {  # user password [accounts already stored]
   click_in "$profile" 150 16; type_in "$1"
   click_in "$profile" 150 55; type_in "$2"
   click_in "$profile" 150 80; type_in "$2"
-  click_in "$profile" 204 118  # Create
+  click_in "$profile" 204 168  # Create, below the password's strength
   window '^Korvane Keyfold ' >/dev/null || fail "the main window did not appear after creating the profile"
   expect_sql "SELECT count(*) FROM users" $((before + 1)) "profile created"
 }
@@ -202,9 +209,9 @@ quit_from_tray() {
 # ---- the vault: tree, credential list, exchange file, account ---------------
 # Client-area places in the main window (549 x 371): the tree at the left
 # (4..170 x 4..326), the list to its right under the search field (22 high,
-# 4 apart) and a header, rows 18 high.
+# 4 apart), the line that says what is listed and a header, rows 18 high.
 tree_row_y() { echo $((15 + 18 * ($1 - 1))); }
-list_row_y() { echo $((58 + 18 * ($1 - 1))); }
+list_row_y() { echo $((76 + 18 * ($1 - 1))); }
 
 main_window() {
   local main
@@ -307,7 +314,7 @@ change_password() {  # current new
   click_in "$account" 174 118; type_in "$1"
   click_in "$account" 174 157; type_in "$2"
   click_in "$account" 174 182; type_in "$2"
-  click_in "$account" 219 224   # OK
+  click_in "$account" 219 274   # OK, below the new password's strength
   window '^Change password process$' >/dev/null || fail "the password-change progress did not appear"
   # About 6.5 s of pauses by design, longer under the sanitizers.
   local box
@@ -501,7 +508,10 @@ paste_into_entry() {  # row field-y
 # pasted text went.
 scenario_search_across_key_files() {
   local main mail_user bank_user bank_password
-  start_program
+  # The copied user name is pasted twice, the second time many steps later:
+  # on a busy machine the default clearing could come first.
+  start_program "[guard]
+clipboard_seconds=0"
   step "create a profile and two root key files"; create_profile "e2e user" "e2e-pass"
   create_root_key_file Mail; create_root_key_file Bank
   step "a credential in each key file"
@@ -621,6 +631,92 @@ scenario_backup_restore_old_password() {
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
 
+# Ctrl+L logs off without a question and leaves only the tray icon. A
+# second start says "Already in memory"; once that box is closed, the
+# running copy shows its sign-in window.
+scenario_logoff_key_second_start() {
+  local second rc
+  start_program
+  step "create a profile"; create_profile "e2e user" "e2e-pass"
+  step "Ctrl+L logs off at once"
+  xdotool windowactivate --sync "$(main_window)"
+  xdotool key ctrl+l
+  gone '^Korvane Keyfold ' || fail "Ctrl+L did not hide the main window"
+  sleep 0.5
+  xdotool search --onlyvisible --name '^Logoff$' >/dev/null 2>&1 && fail "Ctrl+L asked before logging off"
+  xdotool search --onlyvisible --name '^Login - Korvane Keyfold$' >/dev/null 2>&1 &&
+    fail "a window is shown after Ctrl+L; only the tray icon should be left"
+  kill -0 "$keyfold_pid" 2>/dev/null || fail "the program ended"
+  step "start it a second time: the box, then the running copy's sign-in window"
+  launch "$work/$scenario/second.log"; second=$!
+  answer_box 'Already in memory' Return
+  wait "$second"; rc=$?
+  [ $rc -eq 0 ] || fail "the second start ended with exit code $rc"
+  window '^Login - Korvane Keyfold$' >/dev/null || fail "the running copy did not show its sign-in window"
+  step "sign in there"; sign_in "e2e user" "e2e-pass"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# The password-health report, seen through its export: a reused and a weak
+# password are listed; "Edit entry" from the report gives the weak one a
+# strong password, and its row leaves the report.
+export_report() {  # file
+  local health
+  health=$(window '^Password health$') || fail "the report is not shown"
+  xdotool windowactivate --sync "$health"
+  click_in "$health" 68 340   # Export report...
+  file_dialog "Save As" "$1"
+  [ -s "$1" ] || fail "no report was written to $1"
+  [ "$(stat -c %a "$1")" = 600 ] || fail "the report $1 is readable by others"
+}
+
+scenario_health_report() {
+  local main health csv="$work/$scenario/report.csv" after="$work/$scenario/after.csv" before
+  start_program
+  step "a profile, a key file and three credentials: one weak, two sharing a password"
+  create_profile "e2e user" "e2e-pass"
+  create_root_key_file Web
+  open_key_file 1
+  add_credential "shop" shopper https://shop.example password1234
+  add_credential "mail" mailer https://mail.example 'Qz7!mK2#vL9@wN5$'
+  add_credential "forum" poster https://forum.example 'Qz7!mK2#vL9@wN5$'
+  expect_sql "SELECT count(*) FROM data" 3 "three credentials"
+  step "Ctrl+H opens the report"
+  main=$(main_window)
+  xdotool key ctrl+h
+  health=$(window '^Password health$') || fail "Ctrl+H did not open the report"
+  sleep 1
+  export_report "$csv"
+  grep -q '^"Web","shopper","https://shop.example","weak (3 bits)"' "$csv" || fail "the weak password is not in the report: $(cat "$csv")"
+  [ "$(grep -c 'reused 2' "$csv")" -eq 2 ] || fail "the reused password is not in the report twice: $(cat "$csv")"
+  grep -q 'password1234\|Qz7!' "$csv" && fail "the report holds a password"
+  step "Edit entry from the report on its first row, the weak one"
+  before=$(sql "SELECT password FROM data WHERE data_id='0'")
+  xdotool windowactivate --sync "$health"
+  xdotool key ctrl+e
+  local edit
+  edit=$(window '^Edit Credentials$') || fail "Edit entry did not open the credential dialog"
+  xdotool windowactivate --sync "$edit"
+  click_in "$edit" 150 280   # the password field
+  xdotool key ctrl+a; type_in 'Rb7^gT1!wS4&-Pn8'
+  click_in "$edit" 268 365   # Apply
+  gone '^Edit Credentials$' || fail "the credential dialog stayed after Apply"
+  [ "$(sql "SELECT password FROM data WHERE data_id='0'")" != "$before" ] || fail "the edit did not reach kfd.db"
+  step "the weak row has left the report"
+  export_report "$after"
+  grep -q 'shopper' "$after" && fail "the edited credential is still in the report: $(cat "$after")"
+  [ "$(grep -c 'reused 2' "$after")" -eq 2 ] || fail "the reused rows left the report too: $(cat "$after")"
+  step "log off closes the report"
+  main=$(main_window)
+  close_to_tray
+  gone '^Password health$' || fail "the report stayed open after the session ended"
+  restore_from_tray '^Login - Korvane Keyfold$'
+  sign_in "e2e user" "e2e-pass"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+  expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
 # A Bitwarden export with two folders, imported from the tree menu with no
 # key file open: the preview, Import, the closing message; the folders, key
 # files and credentials are in kfd.db, and the search finds a credential of
@@ -635,8 +731,8 @@ scenario_csv_import_search() {
     'Personal/Banking,,login,Card,"PIN in ""the"" safe",,0,https://card.example,carder,c4rd,' \
     'Work/Mail,,login,Webmail,,,0,https://mail.example,worker@example.com,w0rk,JBSWY3DPEHPK3PXP' \
     ',,login,Loose,,,0,https://loose.example,loose,l00se,' >"$csv"
-  step "Import from another password manager, in the tree menu with nothing selected (its sixth item)"
-  tree_menu_on_nothing 6
+  step "Import from another password manager, in the tree menu with nothing selected (its seventh item)"
+  tree_menu_on_nothing 7
   file_dialog "Open" "$csv"
   local preview
   preview=$(window '^Import from another password manager$') || fail "the import preview did not appear"

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>

@@ -10,6 +10,7 @@
 #include "core/CsvReader.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CsvImportWindow.h"
+#include "credentials/PasswordHealthWindow.h"
 #include "ui/BusyWindow.h"
 #include "app/MainWindow.h"
 #include "app/DatabaseCopy.h"
@@ -17,9 +18,11 @@
 #include "store/Backups.h"
 #include "store/StoreOps.h"
 #include "support/app/AppFixture.h"
+#include "support/gui/EventLoop.h"
 #include "support/gui/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -38,8 +41,8 @@ QString outputFolder;
 QString suffix;
 
 // The window as the screen shows it, title bar and border included, saved
-// under its object name unless it is shown in a role of its own.
-void shoot(QWidget* window, const QString& role = QString()) {
+// under its objectName or, for a window shown in some state, `name`.
+void shoot(QWidget* window, const QString& name = {}) {
     window->show();
     window->raise();
     window->activateWindow();
@@ -48,8 +51,7 @@ void shoot(QWidget* window, const QString& role = QString()) {
     const QRect frame = window->frameGeometry();
     QScreen* screen = window->screen();
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString name = role.isEmpty() ? window->objectName() : role;
-    const QString file = outputFolder + QLatin1Char('/') + name + QLatin1Char('-') + suffix + ".png";
+    const QString file = outputFolder + QLatin1Char('/') + (name.isEmpty() ? window->objectName() : name) + QLatin1Char('-') + suffix + ".png";
     if (!shot.save(file)) QTextStream(stderr) << "could not save " << file << '\n';
     QTextStream(stdout) << file << '\n';
 }
@@ -81,9 +83,45 @@ void openFirstKeyFile(QWidget* main) {
     QTest::keyClick(tree, Qt::Key_Return);
 }
 
+// The main window with search results and the line that says what they
+// are, then with what a copy says (a line in the window here: the gallery's
+// desktop has no notification area). The search is cleared afterwards.
+void shootSearchAndCopy(QWidget* main) {
+    auto* field = child<QLineEdit>(main, QStringLiteral("edtsearch"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ann"));
+    shoot(main, main->objectName() + QStringLiteral("-search"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    shoot(main, main->objectName() + QStringLiteral("-copy-feedback"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 void shootAndHide(QWidget* window) {
     shoot(window);
     window->hide();
+}
+
+// A key file of credentials the password-health report finds fault with.
+void seedProblems(const QString& user) {
+    const QString shop = *store::addKey(user, QStringLiteral("-1"), QStringLiteral("Shopping"));
+    const store::EntryFields entries[] = {
+        {QStringLiteral("ann.lee"), QStringLiteral("s3cret-Pass"), QStringLiteral("https://shop.example.org"), {}},
+        {QStringLiteral("ann"), QStringLiteral("password1234"), QStringLiteral("http://deals.example.org"), {}},
+        {QStringLiteral("annlee"), QStringLiteral("Summer2024"), QStringLiteral("https://books.example.org"), {}},
+        {QStringLiteral("annlee"), QStringLiteral("k8#Qw2!zR4pL-x"), QStringLiteral("https://books.example.org"), {}},
+    };
+    for (const store::EntryFields& entry : entries) store::addEntry(user, shop, entry);
+}
+
+// The new-profile window with a password typed: its strength line and the
+// sentence on what the account's digest covers.
+void shootNewProfileWithPassword(QWidget* window) {
+    window->show();
+    child<QLineEdit>(window, QStringLiteral("edtuser"))->setText(QStringLiteral("ann"));
+    for (const char* name : {"edtpwd1", "edtpwd2"})
+        child<QLineEdit>(window, QString::fromLatin1(name))->setText(QStringLiteral("correct horse battery"));
+    shootAndHide(window);
 }
 
 // The import's preview of a Bitwarden export, then of a file whose columns
@@ -124,12 +162,13 @@ int main(int argc, char* argv[]) {
 
     AppFixture program;
     shootAndHide(program.signInWindow());
-    shootAndHide(program.newProfileWindow());
+    shootNewProfileWithPassword(program.newProfileWindow());
     program.createProfile(QStringLiteral("ann"), QStringLiteral("correct horse"));
     seedVault(QStringLiteral("ann"));
     program.signInAgain(QStringLiteral("ann"), QStringLiteral("correct horse"));
     openFirstKeyFile(program.mainWindow());
     shoot(program.mainWindow());
+    shootSearchAndCopy(program.mainWindow());
     for (const char* name : {"TFrmSet", "TFrmCat", "TFrmAddFolder", "TFrmAddPwd", "TFrmDesc", "TFrmShowDesc",
                              "TFrmAccount", "TFrmAbout", "TFrmChangePwd", "TFrmDelete"})
         shootAndHide(program.window(QString::fromLatin1(name)));
@@ -160,5 +199,14 @@ int main(int argc, char* argv[]) {
 
     QWidget* main = program.mainWindow();
     shootCsvImport(main, QStringLiteral("ann"), child<CredentialPanel>(main, QStringLiteral("credentialPanel"))->listedKeyId());
+
+    // Last: the report's key file joins the tree, which the shots above show
+    // without it.
+    seedProblems(QStringLiteral("ann"));
+    program.signInAgain(QStringLiteral("ann"), QStringLiteral("correct horse"));
+    program.action(QStringLiteral("Passwordhealth1"))->trigger();
+    auto* health = program.window<credentials::PasswordHealthWindow>(QStringLiteral("TFrmPasswordHealth"));
+    waitUntil([health] { return !health->building(); }, 60000);
+    shootAndHide(health);
     return 0;
 }

@@ -27,7 +27,7 @@ trap remove EXIT
 
 echo "- the package declares what it needs"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6core6 libsqlite3-0 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6core6 libsqlite3-0 libzxcvbn0 libcsv3 qt6-qpa-plugins; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -58,20 +58,21 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("items");
         const QStringList always{"N15", "Createrootfolder1", "N1", "N3", "Addkeyfile1", "N4", "N6", "N5",
-                                 "Expandall1", "Collapseallfolders1", "N16", "Favourites1", "N17",
+                                 "Expandall1", "Collapseallfolders1", "N16", "Favourites1", "Passwordhealth1", "N17",
                                  "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1"};
         QTest::newRow("nothing") << "" << always;
         QTest::newRow("folder") << "A"
                                 << QStringList{"N15", "Createrootfolder1", "Createnewcategory1", "N1", "Foldercolor1",
                                                "N3", "Addkeyfile1", "Createsubkeyfile1", "N4", "Renamefolder1", "N6",
-                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1", "N16", "Favourites1",
-                                               "N17", "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1",
+                                               "Deletefolder1", "N5", "Expandall1", "Collapseallfolders1", "N16",
+                                               "Favourites1", "Passwordhealth1", "N17",
+                                               "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1",
                                                "Exportfoldertocsv1"};
         QTest::newRow("key file") << "K"
                                   << QStringList{"Openselectedkey1", "Addnewentry2", "N15", "Createrootfolder1",
                                                  "Createnewcategory1", "N1", "N3", "Addkeyfile1", "Createsubkeyfile1",
                                                  "N4", "Renamekeyfile1", "N6", "Deletekeyfile1", "N5", "Expandall1",
-                                                 "Collapseallfolders1", "N16", "Favourites1", "N17",
+                                                 "Collapseallfolders1", "N16", "Favourites1", "Passwordhealth1", "N17",
                                                  "Importfromanotherpasswordmanager2", "Exporteverythingtocsv1"};
     }
     void menuFitsTheSelection() {

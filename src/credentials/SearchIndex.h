@@ -6,34 +6,37 @@
 #include <QStringList>
 #include <vector>
 
+namespace core {
+class SearchRule;
+}  // namespace core
+
 namespace credentials {
 
 // Every credential of the signed-in account, deciphered once and held in
 // memory for searching. It is kept in step by the commands that change the
 // store, and wiped when the session ends. No widgets: the benchmark and the
 // tests drive it alone.
-class CredentialSearch {
+class SearchIndex {
 public:
     struct Entry {
         store::KeyedCredential credential;
-        // User name, address and description, case-folded, between separators
-        // that no search text can span: never the password.
+        // The searched fields, folded once (core::SearchRule): never the password.
         QString searchable;
     };
 
-    CredentialSearch() = default;
-    ~CredentialSearch();
-    CredentialSearch(const CredentialSearch&) = delete;
-    CredentialSearch& operator=(const CredentialSearch&) = delete;
+    SearchIndex() = default;
+    ~SearchIndex();
+    SearchIndex(const SearchIndex&) = delete;
+    SearchIndex& operator=(const SearchIndex&) = delete;
 
     bool loaded() const { return loaded_; }
     void load(std::vector<store::KeyedCredential> rows);
     // Overwrites every text with zeros, then forgets the rows.
     void wipe();
 
-    // Rows whose user name, address or description holds `text`, ignoring
-    // case, in stored order. Pointers stay valid until the next change.
-    std::vector<const Entry*> matching(const QString& text) const;
+    // Rows the rule finds, in stored order. Pointers stay valid until the
+    // next change.
+    std::vector<const Entry*> matching(const core::SearchRule& rule) const;
     std::vector<const Entry*> favourites() const;
     const Entry* find(const QString& dataId) const;
     int size() const { return int(entries_.size()); }
@@ -48,7 +51,7 @@ public:
 
 private:
     Entry* findMutable(const QString& dataId);
-    static QString searchableText(const store::Credential& credential);
+    static Entry makeEntry(store::KeyedCredential credential);
 
     std::vector<Entry> entries_;
     bool loaded_ = false;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CredentialList;
+namespace store {
+struct EntryFields;
+}  // namespace store
+
+// Copying one field of the selected credential to the clipboard, as a
+// secret that the clipboard guard takes off again, and saying so.
+class CopyCommands : public QObject {
+    Q_OBJECT
+public:
+    CopyCommands(CredentialList& list, QObject* parent);
+
+    void copyUser();
+    // Also what a double click and Enter do; the plain password, whatever
+    // the column shows.
+    void copyPassword();
+    void copyUrl();
+    void copyDescription();
+
+signals:
+    void copied(const QString& title, const QString& text);
+
+private:
+    void copyField(const QString& name, const std::function<QString(const store::EntryFields&)>& field);
+
+    CredentialList& list_;
+};
