@@ -8,8 +8,10 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only, logoff_key_second_start, health_report, csv_import_search.
-# Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
+#   keyboard_only, logoff_key_second_start, health_report, list_accessibility,
+#   csv_import_search.
+# Exit code 77: Xvfb, openbox, trayer, xdotool, xclip, sqlite3, dbus-daemon,
+# at-spi2-core or python3-pyatspi missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
@@ -17,17 +19,23 @@ scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
                                           clipboard_cleared backup_restore_old_password keyboard_only
-                                          logoff_key_second_start health_report)
+                                          logoff_key_second_start health_report list_accessibility)
 # csv_import_search passes on its own but, after the others, finds no folders
 # in kfd.db right after the import's closing message: named on the command
 # line until that is understood.
 
-for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
+for tool in Xvfb openbox trayer xdotool xclip sqlite3 dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps installs it); no end-to-end run"
     exit 77
   fi
 done
+# The system's Python, whatever python3 comes first on the PATH: pyatspi is
+# a Debian package.
+if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "SKIP: at-spi2-core or python3-pyatspi is not installed (scripts/install-deps installs them); no end-to-end run"
+  exit 77
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -755,6 +763,103 @@ scenario_csv_import_search() {
   [ "$copied" = "worker@example.com" ] || fail "the search result's user name is '$copied', not worker@example.com"
   step "quit from the tray"; close_to_tray; quit_from_tray
   expect_sql "PRAGMA integrity_check" ok "after quitting"
+}
+
+# ---- through accessibility ----------------------------------------------------
+# A session bus of the scenario's own, on which the program finds the AT-SPI
+# bus and publishes its widgets there; the other scenarios run without one.
+start_accessibility_bus() {
+  local bus="$work/$scenario/run/bus"
+  mkdir -p "$work/$scenario/run"; chmod 700 "$work/$scenario/run"
+  dbus-daemon --session --address="unix:path=$bus" --nofork --nopidfile >/dev/null 2>&1 &
+  session_bus_pid=$!
+  trap 'kill $session_bus_pid 2>/dev/null' EXIT
+  for _ in $(seq 50); do [ -S "$bus" ] && break; sleep 0.1; done
+  [ -S "$bus" ] || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Reads the running program through AT-SPI, as a screen reader would:
+#   table NAME: the table's row count, its column captions, then each row's
+#     cells, tab-separated;
+#   text TEXT: waits until some object on screen shows a name or text that
+#     begins with TEXT, and prints that whole text.
+accessible() {  # table NAME | text TEXT
+  /usr/bin/python3 - "$@" <<'PY'
+import sys, time
+import pyatspi
+
+what, wanted = sys.argv[1], sys.argv[2]
+
+def programs():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+
+def walk(node, depth=0):
+    # A table's cells are read through its table interface; walking them
+    # one by one would only be slow.
+    yield node
+    if depth > 40 or node.getRole() == pyatspi.ROLE_TABLE:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+def shown_text(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return ""
+
+for _ in range(100):
+    try:
+        for program in programs():
+            for node in walk(program):
+                if what == "table" and node.getRole() == pyatspi.ROLE_TABLE and node.name == wanted:
+                    table = node.queryTable()
+                    print("rows", table.nRows)
+                    print("\t".join(table.getColumnHeader(c).name for c in range(table.nColumns)))
+                    for r in range(table.nRows):
+                        print("\t".join(table.getAccessibleAt(r, c).name for c in range(table.nColumns)))
+                    sys.exit(0)
+                if what == "text":
+                    showing = node.getState().contains(pyatspi.STATE_SHOWING)
+                    for text in (node.name or "", shown_text(node)):
+                        if showing and text.startswith(wanted):
+                            print(text)
+                            sys.exit(0)
+    except Exception as error:  # a window that goes away while it is read
+        print("retry:", error, file=sys.stderr)
+    time.sleep(0.1)
+sys.exit(1)
+PY
+}
+
+scenario_list_accessibility() {
+  start_accessibility_bus
+  start_program
+  step "a profile, a key file and two credentials"
+  create_profile "e2e user" "e2e-pass"
+  create_root_key_file Bank
+  open_key_file 1
+  add_credential "my bank" alice https://bank.example 'Acc-Pass-1'
+  add_credential "savings" bob https://savings.example 'Acc-Pass-2'
+  expect_sql "SELECT count(*) FROM data" 2 "two credentials"
+  step "the list read through AT-SPI"
+  local listed expected said
+  listed=$(accessible table Credentials) || fail "no table 'Credentials' through AT-SPI"
+  expected=$'rows 2\nUsername\tPassword\tWebsite URL\tDescription'
+  expected+=$'\nalice\t*******\thttps://bank.example\tmy bank\nbob\t*******\thttps://savings.example\tsavings'
+  [ "$listed" = "$expected" ] || fail "the list through AT-SPI reads:
+$listed"
+  step "copy the second row's password: the copy is announced"
+  list_menu 2 Down Down Right Down Return   # Copy > Password
+  [ "$(clipboard_text clipboard)" = Acc-Pass-2 ] || fail "the clipboard holds '$(clipboard_text clipboard)', not the password"
+  said=$(accessible text 'Password copied; ') || fail "no 'Password copied' feedback through AT-SPI"
+  [ "$said" = "Password copied; it will be cleared in 10 s" ] || fail "the copy feedback says '$said'"
+  step "quit from the tray"; close_to_tray; quit_from_tray
 }
 
 start_desktop
