@@ -885,7 +885,25 @@ tree_menu_item() {  # n
   xdotool key Return
 }
 
+# The credential dialog from the keyboard: description, user name, password
+# (left to the generator), address; then the generator's six controls up to
+# "Generate", and the three paste buttons before "Add".
+add_entry_by_keys() {  # description user address
+  keys_in 'Add Credentials'
+  type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab Tab
+  type_in "$3"
+  for _ in $(seq 7); do xdotool key Tab; done
+  xdotool key Return
+  for _ in $(seq 5); do xdotool key Tab; done
+  xdotool key Return
+  gone '^Add Credentials$' || fail "Enter on Add did not add the credential"
+}
+
+# The copy feedback is read through AT-SPI, as a person relying on a screen
+# reader would hear it.
 scenario_keyboard_only() {
+  local copied said
+  start_accessibility_bus
   start_program
   # Sign-in window: user name, password, "Keep this session alive", then
   # the "Create new account." link.
@@ -895,16 +913,31 @@ scenario_keyboard_only() {
   window '^Korvane Keyfold ' >/dev/null || fail "Enter in the new-profile window did not create the profile"
   expect_sql "SELECT count(*) FROM users" 1 "profile created from the keyboard"
 
-  step "a root folder from the tree menu (nothing selected: its first item); Escape first leaves it"
-  tree_menu_item 1; escape_closes 'Add new foder'
-  tree_menu_item 1
+  step "a root key file in the empty tree (nothing selected: its second item)"
+  tree_menu_item 2
+  keys_in 'Key file name'
+  type_in Bank; xdotool key Return
+  gone '^Key file name$' || fail "Enter did not create the root key file"
+  expect_sql "SELECT count(*) FROM keys WHERE parent_id = '-1'" 1 "root key file created from the keyboard"
+
+  step "Home and Enter open it; Ctrl+N adds a credential with a generated password"
+  keys_in '^Korvane Keyfold .*' Home Return
+  sleep 0.5
+  xdotool key ctrl+n
+  add_entry_by_keys 'Bank login' kim.bank bank.example.org
+  expect_sql "SELECT count(*) FROM data d JOIN keys k ON d.parent_id = k.key_id WHERE k.parent_id = '-1'" 1 \
+    "credential added with Ctrl+N to the root key file"
+
+  step "a root folder from the key file's menu (its third item); Escape first leaves it"
+  tree_menu_item 3; escape_closes 'Add new foder'
+  tree_menu_item 3
   keys_in 'Add new foder'
   type_in Work; xdotool key Return
   gone '^Add new foder$' || fail "Enter did not add the folder"
   expect_sql "SELECT count(*) FROM folders" 1 "folder created from the keyboard"
 
-  step "a key file inside it: Home and Space select the folder, its fifth item is 'Create sub key file'"
-  keys_in '^Korvane Keyfold .*' Home space
+  step "a key file inside it: Home and Down select the folder, its fifth item is 'Create sub key file'"
+  keys_in '^Korvane Keyfold .*' Home Down
   tree_menu_item 5; escape_closes 'Key file name'
   tree_menu_item 5
   keys_in 'Key file name'
@@ -912,27 +945,32 @@ scenario_keyboard_only() {
   gone '^Key file name$' || fail "Enter did not create the key file"
   expect_sql "SELECT count(*) FROM keys k JOIN folders f ON k.parent_id = f.folder_id" 1 "key file created inside the folder"
 
-  step "open it: Home, Right opens the folder, Down reaches the key file, Enter opens it"
-  keys_in '^Korvane Keyfold .*' Home Right Down Return
+  step "open it: Home, Down to the folder, Right opens it, Down reaches the key file, Enter opens it"
+  keys_in '^Korvane Keyfold .*' Home Down Right Down Return
   sleep 0.5
   step "a credential with a generated password: the key file's menu, 'Add new entry'"
   tree_menu_item 2; escape_closes 'Add Credentials'
   tree_menu_item 2
-  # Description, user name, password, address; then the generator's six
-  # controls up to "Generate", and the three paste buttons before "Add".
-  keys_in 'Add Credentials'
-  type_in 'Work mail'; xdotool key Tab; type_in kim@example.org; xdotool key Tab Tab
-  type_in 'mail.example.org'
-  for _ in $(seq 7); do xdotool key Tab; done
-  xdotool key Return
-  for _ in $(seq 5); do xdotool key Tab; done
-  xdotool key Return
-  gone '^Add Credentials$' || fail "Enter on Add did not add the credential"
-  expect_sql "SELECT count(*) FROM data" 1 "credential added from the keyboard"
-  expect_sql "SELECT count(*) FROM data WHERE password = '' OR password IS NULL" 0 "the generated password was stored"
+  add_entry_by_keys 'Work mail' kim@example.org mail.example.org
+  expect_sql "SELECT count(*) FROM data" 2 "credential added from the keyboard"
+  expect_sql "SELECT count(*) FROM data WHERE password = '' OR password IS NULL" 0 "the generated passwords were stored"
+  expect_sql "SELECT count(*) FROM data d JOIN keys k ON d.parent_id = k.key_id WHERE k.parent_id != '-1'" 1 \
+    "the second credential is in the key file inside the folder"
   step "nothing more was stored by the dialogs left with Escape"
   expect_sql "SELECT (SELECT count(*) FROM folders) || ' ' || (SELECT count(*) FROM keys) || ' ' || (SELECT count(*) FROM data)" \
-    "1 1 1" "Escape added nothing"
+    "1 2 2" "Escape added nothing"
+
+  step "Ctrl+F, search 'bank.example', Down selects the result, Ctrl+C copies its password"
+  keys_in '^Korvane Keyfold .*' ctrl+f
+  type_in bank.example; sleep 0.5
+  # The whole heading is awaited: the list follows each typed letter.
+  accessible text 'Search: bank.example, 1 result' >/dev/null ||
+    fail "no heading 'Search: bank.example, 1 result' above the list through AT-SPI"
+  xdotool key Down ctrl+c
+  said=$(accessible text 'Password copied; ') || fail "no 'Password copied' feedback through AT-SPI"
+  [ "$said" = "Password copied; it will be cleared in 10 s" ] || fail "the copy feedback says '$said'"
+  copied=$(clipboard_text clipboard)
+  [[ "$copied" =~ ^[0-9]{10}$ ]] || fail "the clipboard holds '$copied', not a generated password of 10 digits"
 }
 
 for scenario in "${scenarios[@]}"; do
