@@ -8,8 +8,8 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only, logoff_key_second_start, health_report, list_accessibility,
-#   csv_import_search.
+#   keyboard_only, logoff_key_second_start, health_report, csv_import_search,
+#   list_accessibility.
 # Exit code 77: Xvfb, openbox, trayer, xdotool, xclip, sqlite3, dbus-daemon,
 # at-spi2-core or python3-pyatspi missing (skipped).
 set -uo pipefail
@@ -19,10 +19,8 @@ scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
                                           clipboard_cleared backup_restore_old_password keyboard_only
-                                          logoff_key_second_start health_report list_accessibility)
-# csv_import_search passes on its own but, after the others, finds no folders
-# in kfd.db right after the import's closing message: named on the command
-# line until that is understood.
+                                          logoff_key_second_start health_report csv_import_search
+                                          list_accessibility)
 
 for tool in Xvfb openbox trayer xdotool xclip sqlite3 dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
@@ -42,7 +40,7 @@ pids=()
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "${KEYFOLD_E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -586,7 +584,7 @@ clipboard_seconds=3"
 # covers only the first half of a password's characters, so the two
 # passwords differ there.
 scenario_backup_restore_old_password() {
-  local backups old_hash before second_newest login settings countdown restore
+  local backups old_hash before newest login settings countdown restore
   start_program
   step "create a profile with the password A"; create_profile "e2e user" "alpha-pass"
   backups="$(dirname "$db")/backups"
@@ -607,24 +605,22 @@ scenario_backup_restore_old_password() {
   # From the first check box: tray, export, import, the three numbers, then
   # "Restore a backup".
   xdotool key Tab Tab Tab Tab Tab Tab Tab space
-  step "the countdown: Yes is enabled after 10 s"
-  countdown=$(window '^Delete .*account\.$') || fail "the countdown confirmation did not appear"
-  for _ in $(seq 40); do
-    click_in "$countdown" 247 119   # Yes; a click does nothing while it counts down
-    xdotool search --onlyvisible --name '^Delete .*account\.$' >/dev/null 2>&1 || break
-    sleep 0.5
-  done
-  gone '^Delete .*account\.$' || fail "the countdown confirmation stayed"
-  step "choose the backup taken before the password change"
-  # Newest first: the one taken before this restore, then the one taken
-  # before the password change.
-  second_newest=$(ls "$backups"/kfd-*.db | sort | tail -2 | head -1)
-  [ "$(sqlite3 "$second_newest" "SELECT password FROM users")" = "$old_hash" ] ||
+  step "choose the backup taken before the password change: the newest, listed first"
+  newest=$(ls "$backups"/kfd-*.db | sort | tail -1)
+  [ "$(sqlite3 "$newest" "SELECT password FROM users")" = "$old_hash" ] ||
     fail "the backup before the password change does not hold the old password"
   restore=$(window '^Restore a backup$') || fail "the backup list did not appear"
   xdotool windowactivate --sync "$restore"
-  xdotool key Down
-  click_in "$restore" 262 220   # Restore
+  xdotool key Return   # Restore, the window's Enter button
+  gone '^Restore a backup$' || fail "the backup list stayed after Restore"
+  step "then the countdown: Yes is enabled after 10 s"
+  countdown=$(window '^Confirm the restore$') || fail "the countdown confirmation did not appear"
+  for _ in $(seq 40); do
+    click_in "$countdown" 247 121   # Yes; a click does nothing while it counts down
+    xdotool search --onlyvisible --name '^Confirm the restore$' >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  gone '^Confirm the restore$' || fail "the countdown confirmation stayed"
   answer_box Success Return
   expect_sql "SELECT password FROM users" "$old_hash" "backup restored"
   expect_sql "PRAGMA integrity_check" ok "backup restored"
@@ -768,12 +764,11 @@ scenario_csv_import_search() {
 # ---- through accessibility ----------------------------------------------------
 # A session bus of the scenario's own, on which the program finds the AT-SPI
 # bus and publishes its widgets there; the other scenarios run without one.
+# It ends with the scenario, as the program does, and the AT-SPI bus with it.
 start_accessibility_bus() {
   local bus="$work/$scenario/run/bus"
   mkdir -p "$work/$scenario/run"; chmod 700 "$work/$scenario/run"
   dbus-daemon --session --address="unix:path=$bus" --nofork --nopidfile >/dev/null 2>&1 &
-  session_bus_pid=$!
-  trap 'kill $session_bus_pid 2>/dev/null' EXIT
   for _ in $(seq 50); do [ -S "$bus" ] && break; sleep 0.1; done
   [ -S "$bus" ] || fail "the session bus did not start"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -973,9 +968,12 @@ scenario_keyboard_only() {
   [[ "$copied" =~ ^[0-9]{10}$ ]] || fail "the clipboard holds '$copied', not a generated password of 10 digits"
 }
 
+# A program a scenario leaves running (a failed scenario, or one that does
+# not quit) would share the display with the next scenario's program and
+# take its keys: whatever a scenario started ends with it.
 for scenario in "${scenarios[@]}"; do
   echo "e2e: $scenario"
-  ( "scenario_$scenario" ) || status=1
+  ( trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null' EXIT; "scenario_$scenario" ) || status=1
 done
 [ $status -eq 0 ] && echo "e2e: all scenarios passed"
 exit $status
