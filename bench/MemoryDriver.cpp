@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 #include <cstdio>
 #include <iostream>
 

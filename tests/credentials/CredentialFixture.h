@@ -90,6 +90,12 @@ public:
         return -1;
     }
     int selectedCount() const { return int(list->selectionModel()->selectedRows().size()); }
+    // The id of the current row while it is selected; empty otherwise.
+    QString selectedId() const {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid() || !list->selectionModel()->isRowSelected(current.row())) return {};
+        return row(current.row()).dataId;
+    }
     // Results of a search or the favourites carry the key-file column.
     bool showingResults() const { return rows->columnCount() == credentials::ResultColumnCount; }
 

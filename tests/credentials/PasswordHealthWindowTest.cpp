@@ -15,7 +15,6 @@
 #include <QTreeView>
 
 using credentials::PasswordHealthWindow;
-using credentials::rowDataId;
 
 // The "Password health" window over a signed-in account: opening it, its
 // rows following the credentials changed through the program, the way from
@@ -133,15 +132,15 @@ private slots:
         selectRowOf(QStringLiteral("saver"));
         emit rows()->activated(rows()->currentIndex());
         QCOMPARE(f->panel->listedKeyId(), bankKey);
-        QCOMPARE(rowDataId(f->panel->selectedRow()), bankId);
-        QCOMPARE(f->panel->selectedRows().size(), 1);
+        QCOMPARE(f->selectedId(), bankId);
+        QCOMPARE(f->selectedCount(), 1);
 
         selectRowOf(QStringLiteral("weak"));
         health->activateWindow();
         rows()->setFocus();
         QTest::keyClick(rows(), Qt::Key_Return);
         QCOMPARE(f->panel->listedKeyId(), f->keyId);
-        QCOMPARE(rowDataId(f->panel->selectedRow()), weakId);
+        QCOMPARE(f->selectedId(), weakId);
     }
 
     void exportWritesAnOwnerOnlyCsvWithoutPasswords() {
