@@ -3,6 +3,7 @@
 #include "accounts/PasswordChangeWorker.h"
 #include "app/MakerLinks.h"
 #include "app/Settings.h"
+#include "clipboard/ClipboardGuard.h"
 #include "credentials/CredentialPanel.h"
 #include "credentials/CsvExportCommand.h"
 #include "credentials/CsvImportCommand.h"
@@ -10,7 +11,6 @@
 #include "store/Session.h"
 #include "tree/TreePanel.h"
 #include "ui/BottomPanel.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/FeedbackLine.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
@@ -441,7 +441,7 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 void MainWindow::announceCopy(const QString& title, const QString& text) {
     showBalloon(title, text);
     if (trayAvailable()) return;
-    const std::chrono::milliseconds clearedAfter = ui::ClipboardGuard::instance().delay();
+    const std::chrono::milliseconds clearedAfter = clipboard::ClipboardGuard::instance().delay();
     copyFeedback_->showFor(text, clearedAfter.count() > 0 ? clearedAfter : std::chrono::seconds(5));
 }
 

@@ -2,13 +2,14 @@
 
 #include "accounts/PasswordChangeProgress.h"
 #include "app/InactivityLock.h"
-#include "app/ScreenLockWatch.h"
 #include "app/MainWindow.h"
+#include "app/ScreenLockWatch.h"
 #include "app/Settings.h"
 #include "app/VaultBackup.h"
+#include "clipboard/ClipboardGuard.h"
+#include "core/CopyAnnouncement.h"
 #include "core/GuardSettings.h"
 #include "store/Session.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/Guard.h"
 #include "ui/Process.h"
 
@@ -21,7 +22,7 @@ void clearClipboardAtShutdown() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    ui::addShutdownStep([] { ui::ClipboardGuard::instance().clearIfOurs(); });
+    ui::addShutdownStep([] { clipboard::ClipboardGuard::instance().clearIfOurs(); });
 }
 
 }  // namespace
@@ -29,12 +30,12 @@ void clearClipboardAtShutdown() {
 VaultGuards::VaultGuards(MainWindow* main) : QObject(main), main_(main), inactivity_(new InactivityLock(this)) {
     setObjectName(QStringLiteral("vaultGuards"));
     store::Session& session = store::Session::instance();
-    ui::ClipboardGuard& clipboard = ui::ClipboardGuard::instance();
+    clipboard::ClipboardGuard& guard = clipboard::ClipboardGuard::instance();
 
-    connect(&session, &store::Session::ending, this, [] { ui::ClipboardGuard::instance().clearIfOurs(); });
+    connect(&session, &store::Session::ending, this, [] { clipboard::ClipboardGuard::instance().clearIfOurs(); });
     clearClipboardAtShutdown();
-    connect(&clipboard, &ui::ClipboardGuard::cleared, this, [this] {
-        main_->showBalloon(QStringLiteral("Clipboard"), QStringLiteral("The copied text was cleared from the clipboard."));
+    connect(&guard, &clipboard::ClipboardGuard::cleared, this, [this] {
+        main_->showBalloon(QStringLiteral("Clipboard"), core::clipboardClearedText());
     });
 
     connect(&session, &store::Session::opened, this, [this] {
@@ -48,7 +49,7 @@ VaultGuards::VaultGuards(MainWindow* main) : QObject(main), main_(main), inactiv
 }
 
 void VaultGuards::apply(const core::GuardSettings& settings) {
-    ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(settings.clipboardSeconds));
+    clipboard::ClipboardGuard::instance().setDelay(std::chrono::seconds(settings.clipboardSeconds));
     inactivity_->setTimeout(std::chrono::minutes(settings.inactivityMinutes));
 }
 

@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace cli {
@@ -84,6 +86,40 @@ QString accountPassword(const Invocation& invocation) {
     return *line;
 }
 
+QStringList commandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+const QString needsDesktop = QStringLiteral("'clip' needs the clipboard of a desktop session, and ");
+
+// Qt ends the process when no display can be reached; the person is told
+// what clip needs instead, and the platform's own warnings stay unsaid.
+void refuseUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    output::message(needsDesktop +
+                    QStringLiteral("the display that DISPLAY or WAYLAND_DISPLAY names cannot be reached."));
+    std::_Exit(int(ExitCode::UserError));
+}
+
+std::unique_ptr<QCoreApplication> desktopApplication(int& argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        throw userError(needsDesktop + QStringLiteral("there is none here (neither DISPLAY nor WAYLAND_DISPLAY is "
+                                                      "set): run it in a terminal of your desktop."));
+    const QtMessageHandler previous = qInstallMessageHandler(refuseUnreachableDisplay);
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return application;
+}
+
+// Only clip needs the clipboard, so only clip needs a display.
+std::unique_ptr<QCoreApplication> applicationFor(const Invocation& invocation, int& argc, char* argv[]) {
+    if (invocation.command == Command::Clip) return desktopApplication(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 ExitCode runCommand(const Invocation& invocation, const std::function<QString()>& password) {
@@ -116,6 +152,7 @@ ExitCode runCommand(const Invocation& invocation, const std::function<QString()>
     case Command::Report: return reportCommand(vault, invocation);
     case Command::ImportCsv: importCsvCommand(vault, invocation); break;
     case Command::ExportCsv: exportCsvCommand(vault, invocation); break;
+    case Command::Clip: clipCommand(vault, invocation); break;
     case Command::Help:
     case Command::Version:
     case Command::Generate: break;
@@ -124,12 +161,18 @@ ExitCode runCommand(const Invocation& invocation, const std::function<QString()>
 }
 
 int run(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    // The name its write lock carries, so that a second command can tell
-    // the lock of another command from the window program's.
-    QCoreApplication::setApplicationName(QStringLiteral("keyfold-cli"));
+    // The application gets the program's name only: the rest of the command
+    // line is ours, and Qt would take -platform or -display out of it.
+    int applicationArgc = 1;
+    std::unique_ptr<QCoreApplication> application;
     try {
-        const Invocation invocation = parseArguments(QCoreApplication::arguments().mid(1));
+        // Read before the application exists: which one it is depends on
+        // the command.
+        const Invocation invocation = parseArguments(commandLine(argc, argv));
+        application = applicationFor(invocation, applicationArgc, argv);
+        // The name its write lock carries, so that a second command can tell
+        // the lock of another command from the window program's.
+        QCoreApplication::setApplicationName(QStringLiteral("keyfold-cli"));
         if (invocation.command == Command::Help) {
             const QString text = invocation.helpTopic.isEmpty() ? usageText() : commandUsageText(invocation.helpTopic);
             output::line(text.chopped(1));

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "cli/CliError.h"
+#include "core/GuardSettings.h"
 #include "store/Text.h"
 
 #include <QCommandLineParser>
@@ -28,6 +29,8 @@ const QString format = QStringLiteral("format");
 const QString map = QStringLiteral("map");
 const QString dryRun = QStringLiteral("dry-run");
 const QString keepDuplicates = QStringLiteral("keep-duplicates");
+const QString field = QStringLiteral("field");
+const QString seconds = QStringLiteral("seconds");
 const QString help = QStringLiteral("help");
 const QString version = QStringLiteral("version");
 }  // namespace opt
@@ -45,12 +48,19 @@ struct CommandRule {
 
 const QString helpCommand = QStringLiteral("help");
 
-const std::array<CommandRule, 12> commandRules = {{
+const std::array<CommandRule, 13> commandRules = {{
     {Command::List, QStringLiteral("ls"), 0, 1, {opt::json}, QStringLiteral("ls [PATH]"),
      {QStringLiteral("the tree (every folder and key file), the part of it"),
       QStringLiteral("below a folder, or the credentials of a key file"), QStringLiteral("(without passwords)")}},
     {Command::Show, QStringLiteral("show"), 1, 1, {opt::json, opt::password}, QStringLiteral("show PATH/USERNAME"),
      {QStringLiteral("one credential of a key file; --password adds its password")}},
+    {Command::Clip, QStringLiteral("clip"), 1, 1, {opt::field, opt::seconds},
+     QStringLiteral("clip PATH/USERNAME [--field password|username|url]\n"
+                    "     [--seconds N]"),
+     {QStringLiteral("copies one field of a credential, its password unless"),
+      QStringLiteral("--field names another, to the clipboard of the desktop"),
+      QStringLiteral("session, waits N seconds (1 to 3600; the window's delay"),
+      QStringLiteral("unless given) and clears it; Ctrl+C clears it at once")}},
     {Command::Search, QStringLiteral("search"), 1, 1, {opt::json}, QStringLiteral("search TEXT"),
      {QStringLiteral("credentials whose user name, web address or description"),
       QStringLiteral("holds TEXT (any letter case), as the window finds them")}},
@@ -122,6 +132,8 @@ void addOptions(QCommandLineParser& parser) {
         {opt::map, QString(), QStringLiteral("FIELD=COLUMN")},
         {opt::dryRun, QString()},
         {opt::keepDuplicates, QString()},
+        {opt::field, QString(), QStringLiteral("FIELD")},
+        {opt::seconds, QString(), QStringLiteral("N")},
         {{QStringLiteral("h"), opt::help}, QString()},
         {opt::version, QString()},
     });
@@ -238,6 +250,35 @@ void readCsvOptions(const QCommandLineParser& parser, Invocation& invocation) {
     invocation.keepDuplicates = parser.isSet(opt::keepDuplicates);
 }
 
+core::CopiedField clipField(const QString& name) {
+    const std::pair<QString, core::CopiedField> fields[] = {
+        {QStringLiteral("password"), core::CopiedField::Password},
+        {QStringLiteral("username"), core::CopiedField::Username},
+        {QStringLiteral("url"), core::CopiedField::Url},
+    };
+    for (const auto& [word, field] : fields)
+        if (word == name) return field;
+    throw userError(QStringLiteral("--field takes password, username or url, not '%1'.").arg(name));
+}
+
+// Zero, which the window takes as "never", is refused: the command would
+// wait for ever.
+int clipSeconds(const QString& text) {
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > core::GuardSettings::maxClipboardSeconds)
+        throw userError(QStringLiteral("--seconds takes a number of seconds from 1 to %1, not '%2': 'clip' waits "
+                                       "until it has cleared the clipboard.")
+                            .arg(core::GuardSettings::maxClipboardSeconds)
+                            .arg(text));
+    return seconds;
+}
+
+void readClipOptions(const QCommandLineParser& parser, Invocation& invocation) {
+    if (parser.isSet(opt::field)) invocation.clipField = clipField(parser.value(opt::field));
+    if (parser.isSet(opt::seconds)) invocation.clipSeconds = clipSeconds(parser.value(opt::seconds));
+}
+
 }  // namespace
 
 Invocation parseArguments(const QStringList& arguments) {
@@ -281,6 +322,7 @@ Invocation parseArguments(const QStringList& arguments) {
     invocation.showPassword = parser.isSet(opt::password);
     readCredentialOptions(parser, invocation);
     readCsvOptions(parser, invocation);
+    readClipOptions(parser, invocation);
     return invocation;
 }
 
@@ -350,9 +392,10 @@ QString usageText() {
         "file needs --map for each field it gives: FIELD is user, password, url, title,\n"
         "notes or group, COLUMN a name of its header row.\n"
         "\n"
-        "Exit codes: 0 success, 1 user error (bad arguments, path, file or password),\n"
-        "2 database error, 3 the window program is running (writing commands only),\n"
-        "4 report found problems (report finding none exits with 0).\n");
+        "Exit codes: 0 success, 1 user error (bad arguments, path, file or password;\n"
+        "clip without a desktop session), 2 database error, 3 the window program is\n"
+        "running (writing commands only), 4 report found problems (report finding\n"
+        "none exits with 0).\n");
 }
 
 QString commandUsageText(const QString& command) {

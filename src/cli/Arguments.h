@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CopyAnnouncement.h"
 #include "core/PasswordGenerator.h"
 
 #include <QString>
@@ -8,7 +9,9 @@
 
 namespace cli {
 
-enum class Command { Help, Version, List, Show, Search, Export, Import, Add, Remove, Edit, Generate, ImportCsv, ExportCsv, Report };
+enum class Command {
+    Help, Version, List, Show, Search, Export, Import, Add, Remove, Edit, Generate, ImportCsv, ExportCsv, Report, Clip
+};
 
 // One run of the tool as its command line asks for it, checked: the
 // operands fit the command and every option given belongs to it.
@@ -37,6 +40,10 @@ struct Invocation {
     QStringList columnMap;  // FIELD=COLUMN, for a file of columns of its own
     bool dryRun = false;
     bool keepDuplicates = false;
+    // clip: the field copied, and how long it stays (config.ini's delay
+    // unless given)
+    core::CopiedField clipField = core::CopiedField::Password;
+    std::optional<int> clipSeconds;
 };
 
 // Throws a user error (exit code 1) naming what is wrong.

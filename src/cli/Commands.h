@@ -22,6 +22,12 @@ void addCommand(const Vault& vault, const Invocation& invocation);
 void removeCommand(const Vault& vault, const Invocation& invocation);
 void editCommand(const Vault& vault, const Invocation& invocation);
 
+// Signs out, copies one field of a credential through the clipboard guard
+// and waits until the guard has cleared it (after --seconds, or
+// config.ini's delay), another copy has replaced it, or Ctrl+C or SIGTERM
+// asked to clear it at once; says what it copied and how it ended.
+void clipCommand(const Vault& vault, const Invocation& invocation);
+
 // Needs no account: prints a password from the window's generator.
 void generateCommand(const Invocation& invocation);
 // Holds the lock unless it is a dry run.

@@ -12,13 +12,11 @@
 #include "core/PasswordGenerator.h"
 #include "store/Backups.h"
 #include "store/BulkOps.h"
-#include "store/DatabasePath.h"
 #include "store/ExchangeFile.h"
 #include "store/StoreOps.h"
 #include "store/Text.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <optional>
 
 namespace cli {
@@ -69,10 +67,9 @@ QString storedLineBreaks(const QString& text) {
 // As the window does before an import: a backup that fails stops it, and
 // one whose import stored nothing is removed again.
 std::optional<store::PendingBackup> backUpBeforeImport() {
-    const QSettings settings(store::configFilePath(), QSettings::IniFormat);
     try {
         return store::PendingBackup(store::BackupReason::CommandLineImport,
-                                    core::GuardSettings::from(settings).backupsKept);
+                                    core::GuardSettings::fromConfigFile().backupsKept);
     } catch (const store::BackupError& error) {
         throw CliError(ExitCode::StoreError, QString::fromUtf8(error.what()) + QStringLiteral(" Nothing was imported."));
     }

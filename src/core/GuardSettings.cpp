@@ -1,6 +1,7 @@
 #include "core/GuardSettings.h"
 
 #include "core/ConfigNumbers.h"
+#include "store/DatabasePath.h"
 
 #include <QSettings>
 
@@ -22,6 +23,11 @@ GuardSettings GuardSettings::from(const QSettings& settings) {
         readConfigNumber(settings, inactivityKey, {0, maxInactivityMinutes}).value_or(defaults.inactivityMinutes);
     read.backupsKept = readConfigNumber(settings, backupsKey, {1, maxBackupsKept}).value_or(defaults.backupsKept);
     return read;
+}
+
+GuardSettings GuardSettings::fromConfigFile() {
+    const QSettings settings(store::configFilePath(), QSettings::IniFormat);
+    return from(settings);
 }
 
 void GuardSettings::writeTo(QSettings& settings) const {

@@ -19,6 +19,8 @@ struct GuardSettings {
 
     // Values missing or out of range read as their defaults.
     static GuardSettings from(const QSettings& settings);
+    // The same, from the config.ini beside the database the store uses.
+    static GuardSettings fromConfigFile();
     void writeTo(QSettings& settings) const;
 
     bool operator==(const GuardSettings&) const = default;

@@ -5,6 +5,9 @@
 #include <functional>
 
 class CredentialList;
+namespace core {
+enum class CopiedField;
+}  // namespace core
 namespace store {
 struct EntryFields;
 }  // namespace store
@@ -27,7 +30,7 @@ signals:
     void copied(const QString& title, const QString& text);
 
 private:
-    void copyField(const QString& name, const std::function<QString(const store::EntryFields&)>& field);
+    void copyField(core::CopiedField which, const std::function<QString(const store::EntryFields&)>& field);
 
     CredentialList& list_;
 };

@@ -33,18 +33,21 @@ std::unique_ptr<core::PasswordHealth> PasswordHealthWorker::build(const QString&
                                                                   const Progress& progress) {
     auto health = std::make_unique<core::PasswordHealth>(store::storedPasswordHash(userName));
     int rows = 0;
-    std::vector<store::KeyedCredential> stored = store::readAccountCredentials(userName, [&] {
+    std::vector<store::KeyedCredential> stored = store::readAccountLogins(userName, [&] {
         ++rows;
         if (progress.reading) progress.reading(rows);
     });
     std::vector<core::HealthInput> inputs;
     inputs.reserve(stored.size());
+    // The password moves into the report, which wipes it; one left behind
+    // is wiped here.
     for (store::KeyedCredential& c : stored) {
         const auto path = keyFilePaths.constFind(c.keyId);
         if (path != keyFilePaths.constEnd())
-            inputs.push_back({c.entry.id, c.keyId, *path, c.entry.user, c.entry.password, c.entry.url});
-        store::wipeText(c.entry.password);
-        store::wipeText(c.entry.description);
+            inputs.push_back({std::move(c.entry.id), std::move(c.keyId), *path, std::move(c.entry.user),
+                              std::move(c.entry.password), std::move(c.entry.url)});
+        else
+            store::wipeText(c.entry.password);
     }
     health->load(std::move(inputs), progress.judging);
     return health;

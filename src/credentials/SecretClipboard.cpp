@@ -1,9 +1,9 @@
 #include "credentials/SecretClipboard.h"
 
-#include "ui/ClipboardGuard.h"
+#include "clipboard/ClipboardGuard.h"
 
 namespace credentials {
 
-void copySecret(const QString& text) { ui::ClipboardGuard::instance().copy(text); }
+void copySecret(const QString& text) { clipboard::ClipboardGuard::instance().copy(text); }
 
 }  // namespace credentials

@@ -10,8 +10,10 @@ namespace store {
 
 namespace {
 
-// The columns keyedCredentialAt reads, in its order.
+// The columns keyedCredentialAt reads, in its order; without the
+// description, an empty text stands in its place and costs no deciphering.
 const QString keyedColumns = QStringLiteral("data_id, parent_id, username, password, url, description, fav");
+const QString keyedColumnsWithoutDescription = QStringLiteral("data_id, parent_id, username, password, url, '', fav");
 
 KeyedCredential keyedCredentialAt(const Statement& row, const FieldCipher& cipher) {
     return {{row.column(0), cipher.decryptUtf8(row.columnUtf8(2)), cipher.decryptUtf8(row.columnUtf8(3)),
@@ -19,20 +21,29 @@ KeyedCredential keyedCredentialAt(const Statement& row, const FieldCipher& ciphe
             row.column(1)};
 }
 
-}  // namespace
-
-std::vector<KeyedCredential> readAccountCredentials(const QString& userName, const RowProgress& progress) {
+std::vector<KeyedCredential> readKeyedCredentials(const QString& userName, const QString& columns,
+                                                  const RowProgress& progress) {
     // One key from start to end, even if the session changes meanwhile.
     const FieldCipher cipher(Session::instance().key());
     Connection connection = detail::openStore();
     Statement query(connection,
-                    QStringLiteral("SELECT ") + keyedColumns + QStringLiteral(" FROM data WHERE user_id = ? ORDER BY rowid"));
+                    QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM data WHERE user_id = ? ORDER BY rowid"));
     std::vector<KeyedCredential> credentials;
     query.forEach({userName}, [&](const Statement& row) {
         credentials.push_back(keyedCredentialAt(row, cipher));
         reportRow(progress);
     });
     return credentials;
+}
+
+}  // namespace
+
+std::vector<KeyedCredential> readAccountCredentials(const QString& userName, const RowProgress& progress) {
+    return readKeyedCredentials(userName, keyedColumns, progress);
+}
+
+std::vector<KeyedCredential> readAccountLogins(const QString& userName, const RowProgress& progress) {
+    return readKeyedCredentials(userName, keyedColumnsWithoutDescription, progress);
 }
 
 std::optional<KeyedCredential> readAccountCredential(const QString& userName, const QString& dataId) {

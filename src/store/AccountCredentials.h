@@ -20,6 +20,9 @@ struct KeyedCredential {
 // session key; in stored order, on one connection.
 // `progress` hears of each row and may throw to stop the read.
 std::vector<KeyedCredential> readAccountCredentials(const QString& userName, const RowProgress& progress = {});
+// The same without the descriptions (left empty), for a reader that needs
+// only the user name, password and address: a quarter less deciphering.
+std::vector<KeyedCredential> readAccountLogins(const QString& userName, const RowProgress& progress = {});
 // One credential of the account by its id, deciphered; nothing when the
 // account holds no credential of that id.
 std::optional<KeyedCredential> readAccountCredential(const QString& userName, const QString& dataId);

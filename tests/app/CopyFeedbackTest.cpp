@@ -1,9 +1,9 @@
 #include "app/MainWindow.h"
+#include "clipboard/ClipboardGuard.h"
 #include "store/StoreOps.h"
-#include "support/core/TestRegistry.h"
 #include "support/app/AppFixture.h"
+#include "support/core/TestRegistry.h"
 #include "support/gui/Widgets.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/FeedbackLine.h"
 
 #include <QSignalSpy>
@@ -52,7 +52,7 @@ private slots:
     }
     void cleanup() {
         MainWindow::overrideTrayAvailability(std::nullopt);
-        ui::ClipboardGuard::instance().setDelay(10s);
+        clipboard::ClipboardGuard::instance().setDelay(10s);
         QVERIFY(AppFixture::answersUsedUp());
         app.reset();
     }
@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, delaySeconds);
         QFETCH(QString, text);
         QFETCH(int, shownMs);
-        ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(delaySeconds));
+        clipboard::ClipboardGuard::instance().setDelay(std::chrono::seconds(delaySeconds));
         QVERIFY(listOne());
         QVERIFY(!line->isVisible());
 
@@ -104,7 +104,7 @@ private slots:
             return std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now().time_since_epoch());
         });
-        ui::ClipboardGuard::instance().setDelay(1s);
+        clipboard::ClipboardGuard::instance().setDelay(1s);
         QVERIFY(listOne());
         copyWithCtrlC();
         QVERIFY(line->isVisible());

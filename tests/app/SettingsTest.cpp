@@ -1,17 +1,17 @@
 #include "accounts/SignInWindow.h"
 #include "app/AutoStart.h"
 #include "app/InactivityLock.h"
-#include "app/Settings.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "app/SettingsWindow.h"
 #include "app/VaultGuards.h"
+#include "clipboard/ClipboardGuard.h"
 #include "store/DatabasePath.h"
+#include "support/app/AppFixture.h"
 #include "support/core/FileModes.h"
 #include "support/core/TestRegistry.h"
-#include "support/app/AppFixture.h"
 #include "support/gui/FontScope.h"
 #include "support/gui/Widgets.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/Process.h"
 
 #include <QApplication>
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("guard/inactivity_minutes")).toString(), QStringLiteral("15"));
         QCOMPARE(ini.value(QStringLiteral("guard/backups_kept")).toString(), QStringLiteral("4"));
         QCOMPARE(ini.value(QStringLiteral("system/tray")).toString(), QStringLiteral("1"));
-        QCOMPARE(ui::ClipboardGuard::instance().delay(), std::chrono::milliseconds(2000));
+        QCOMPARE(clipboard::ClipboardGuard::instance().delay(), std::chrono::milliseconds(2000));
         const auto* guards = child<app::VaultGuards>(app->mainWindow(), QStringLiteral("vaultGuards"));
         QCOMPARE(guards->inactivityLock()->timeout(), std::chrono::milliseconds(15 * 60000));
     }

@@ -12,6 +12,7 @@
 #include "app/ScreenLockWatch.h"
 #include "app/SettingsWindow.h"
 #include "app/VaultGuards.h"
+#include "clipboard/ClipboardGuard.h"
 #include "credentials/CredentialDialog.h"
 #include "credentials/SecretClipboard.h"
 #include "store/Backups.h"
@@ -19,16 +20,15 @@
 #include "store/Digest.h"
 #include "store/ExchangeFile.h"
 #include "store/Session.h"
-#include "support/core/Files.h"
 #include "store/StoreOps.h"
 #include "support/app/AppFixture.h"
+#include "support/core/Files.h"
 #include "support/core/TempDatabase.h"
 #include "support/core/TestRegistry.h"
 #include "support/core/Watchdog.h"
 #include "support/gui/Countdown.h"
 #include "support/gui/Widgets.h"
 #include "support/tree/PassGate.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/FileDialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/InputPrompt.h"
@@ -207,7 +207,7 @@ private slots:
     void cleanup() {
         PasswordChangeWorker::waitForChange();
         ui::testing::takeShown();
-        ui::ClipboardGuard::instance().setDelay(10s);
+        clipboard::ClipboardGuard::instance().setDelay(10s);
         MainWindow::overrideTrayAvailability(std::nullopt);
         app.reset();
     }
@@ -226,7 +226,7 @@ private slots:
     void theListsCopiesLeaveTheClipboard() {
         QFETCH(QString, command);
         QFETCH(QString, copied);
-        ui::ClipboardGuard::instance().setDelay(300ms);
+        clipboard::ClipboardGuard::instance().setDelay(300ms);
         app->createProfile(kAnn, kPassword);
         store::insertKey(kAnn, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("Mail"));
         store::addEntry(kAnn, QStringLiteral("0"), {QStringLiteral("a"), QStringLiteral("pw-a"),

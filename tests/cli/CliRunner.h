@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +23,10 @@ struct CliResult {
     QString message() const { return QString::fromUtf8(err).trimmed(); }
 };
 
-inline CliResult runCli(const QStringList& arguments, const QByteArray& input = {}) {
+inline CliResult runCli(const QStringList& arguments, const QByteArray& input = {},
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(KEYFOLD_CLI));
     process.setArguments(arguments);
     process.start();

@@ -1,9 +1,9 @@
 #include "CredentialFixture.h"
 
+#include "clipboard/ClipboardGuard.h"
 #include "credentials/CredentialDialog.h"
 #include "credentials/CredentialRowDelegate.h"
 #include "support/core/TestRegistry.h"
-#include "ui/ClipboardGuard.h"
 #include "ui/Icons.h"
 
 #include <QAccessible>
@@ -207,8 +207,8 @@ private slots:
         QFETCH(QString, text);
         f->storeEntry(QStringLiteral("a"), QStringLiteral("pa"), QStringLiteral("ua"));
         f->open(f->keyId);
-        ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(delaySeconds));
-        const auto restoreDelay = qScopeGuard([] { ui::ClipboardGuard::instance().setDelay(std::chrono::seconds(10)); });
+        clipboard::ClipboardGuard::instance().setDelay(std::chrono::seconds(delaySeconds));
+        const auto restoreDelay = qScopeGuard([] { clipboard::ClipboardGuard::instance().setDelay(std::chrono::seconds(10)); });
         QSignalSpy said(f->main, &MainWindow::balloonRequested);
         f->select({0});
         QVERIFY(f->focusList());

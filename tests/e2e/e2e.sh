@@ -4,7 +4,7 @@
 # driven by xdotool as a person would, with kfd.db checked by sqlite3 after
 # each step.
 #
-# Usage: tests/e2e/e2e.sh PATH/TO/keyfold [SCENARIO...]
+# Usage: tests/e2e/e2e.sh PATH/TO/keyfold [--part K/N] [SCENARIO...]
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
@@ -15,6 +15,8 @@
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
+part=
+if [ "${1:-}" = --part ]; then part=${2:?--part K/N}; shift 2; fi
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
@@ -967,6 +969,17 @@ scenario_keyboard_only() {
   copied=$(clipboard_text clipboard)
   [[ "$copied" =~ ^[0-9]{10}$ ]] || fail "the clipboard holds '$copied', not a generated password of 10 digits"
 }
+
+# CTest runs the list in parts side by side (--part K/N: every Nth scenario
+# from the Kth on), each part on an X server of its own: the scenarios mostly
+# wait for windows, and a part alone would outlast every other test.
+if [ -n "$part" ]; then
+  selected=()
+  for i in "${!scenarios[@]}"; do
+    (( i % ${part#*/} == ${part%/*} - 1 )) && selected+=("${scenarios[i]}")
+  done
+  scenarios=("${selected[@]}")
+fi
 
 # A program a scenario leaves running (a failed scenario, or one that does
 # not quit) would share the display with the next scenario's program and

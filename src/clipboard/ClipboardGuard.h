@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <chrono>
 
-namespace ui {
+namespace clipboard {
 
 // Every secret the program puts on the clipboard goes through here, so that
 // it does not stay there: it is taken off again after a delay, when the
@@ -30,9 +30,16 @@ public:
     // is still there. Returns whether anything was taken off.
     bool clearIfOurs();
 
+    // Whether the clipboard still holds the text we put there: false once
+    // it was cleared or another copy replaced it.
+    bool clipboardHoldsOurs() const;
+
 signals:
     // Our text was taken off the clipboard.
     void cleared();
+    // There is nothing left for us to clear: our text was cleared, or it
+    // was found replaced when its time came.
+    void released();
 
 private:
     explicit ClipboardGuard(QObject* parent);
@@ -44,4 +51,4 @@ private:
     std::chrono::milliseconds delay_{std::chrono::seconds(10)};
 };
 
-}  // namespace ui
+}  // namespace clipboard

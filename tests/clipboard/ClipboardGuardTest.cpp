@@ -1,10 +1,10 @@
 // A copied secret leaves the clipboard after the delay, but never takes
 // with it what someone copied after us.
+#include "clipboard/ClipboardGuard.h"
 #include "support/core/TestRegistry.h"
-#include "ui/ClipboardGuard.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,15 +12,15 @@
 using namespace std::chrono_literals;
 
 namespace {
-QString clipboardText() { return QApplication::clipboard()->text(); }
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 }  // namespace
 
 class ClipboardGuardTest : public QObject {
     Q_OBJECT
-    ui::ClipboardGuard& guard = ui::ClipboardGuard::instance();
+    clipboard::ClipboardGuard& guard = clipboard::ClipboardGuard::instance();
 
 private slots:
-    void init() { QApplication::clipboard()->clear(); }
+    void init() { QGuiApplication::clipboard()->clear(); }
     void cleanup() { guard.setDelay(10s); }
 
     void clearedAfterTheDelayOnlyWhileItHoldsOurText_data() {
@@ -36,15 +36,21 @@ private slots:
         QFETCH(QString, copiedAfterUs);
         QFETCH(QString, expected);
         guard.setDelay(std::chrono::milliseconds(delayMs));
-        QSignalSpy cleared(&guard, &ui::ClipboardGuard::cleared);
+        QSignalSpy cleared(&guard, &clipboard::ClipboardGuard::cleared);
+        QSignalSpy released(&guard, &clipboard::ClipboardGuard::released);
         guard.copy(QStringLiteral("s3cret"));
         QCOMPARE(clipboardText(), QStringLiteral("s3cret"));
-        QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+        QVERIFY(guard.clipboardHoldsOurs());
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  QByteArray("secret"));
-        if (!copiedAfterUs.isEmpty()) QApplication::clipboard()->setText(copiedAfterUs);
+        if (!copiedAfterUs.isEmpty()) QGuiApplication::clipboard()->setText(copiedAfterUs);
+        QCOMPARE(guard.clipboardHoldsOurs(), copiedAfterUs.isEmpty());
         QTest::qWait(delayMs + 200);
         QCOMPARE(clipboardText(), expected);
         QCOMPARE(cleared.size(), expected.isEmpty() ? 1 : 0);
+        // Whoever waits for the guard hears when there is nothing left to clear.
+        QCOMPARE(released.size(), delayMs > 0 ? 1 : 0);
+        QCOMPARE(guard.clipboardHoldsOurs(), delayMs == 0);
     }
 
     // Not before the delay; a second copy starts the delay afresh, and the
@@ -65,12 +71,12 @@ private slots:
         guard.copy(QStringLiteral("s3cret"));
         QVERIFY(guard.clearIfOurs());
         QCOMPARE(clipboardText(), QString());
-        QApplication::clipboard()->setText(QStringLiteral("s3cret"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("s3cret"));
         QVERIFY(!guard.clearIfOurs());
         QCOMPARE(clipboardText(), QStringLiteral("s3cret"));
 
         guard.copy(QStringLiteral("mine"));
-        QApplication::clipboard()->setText(QStringLiteral("theirs"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));
         QVERIFY(!guard.clearIfOurs());
         QCOMPARE(clipboardText(), QStringLiteral("theirs"));
     }

@@ -1,4 +1,4 @@
-#include "ui/ClipboardGuard.h"
+#include "clipboard/ClipboardGuard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QtEndian>
 
-namespace ui {
+namespace clipboard {
 namespace {
 
 #ifdef Q_OS_WIN
@@ -79,7 +79,12 @@ bool ClipboardGuard::clearIfOurs() {
     if (clipboard.supportsSelection()) taken = clearModeIfHolding(clipboard, QClipboard::Selection, copied_) || taken;
     forget();
     if (taken) emit cleared();
+    emit released();
     return taken;
+}
+
+bool ClipboardGuard::clipboardHoldsOurs() const {
+    return holding_ && QGuiApplication::clipboard()->text(QClipboard::Clipboard) == copied_;
 }
 
 void ClipboardGuard::forget() {
@@ -88,4 +93,4 @@ void ClipboardGuard::forget() {
     holding_ = false;
 }
 
-}  // namespace ui
+}  // namespace clipboard
