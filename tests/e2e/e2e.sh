@@ -8,8 +8,10 @@
 #   Scenarios (default: all): profile_to_tray, profile_signin_logoff_quit,
 #   vault_credentials_exchange, password_change_relogin, switch_accounts,
 #   search_across_key_files, clipboard_cleared, backup_restore_old_password,
-#   keyboard_only, logoff_key_second_start, health_report, csv_import_search.
-# Exit code 77: Xvfb, openbox, trayer, xdotool, xclip or sqlite3 missing (skipped).
+#   keyboard_only, logoff_key_second_start, health_report, csv_import_search,
+#   list_accessibility.
+# Exit code 77: Xvfb, openbox, trayer, xdotool, xclip, sqlite3, dbus-daemon,
+# at-spi2-core or python3-pyatspi missing (skipped).
 set -uo pipefail
 
 program=${1:?path to the keyfold executable}; shift
@@ -19,14 +21,21 @@ scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(profile_to_tray profile_signin_logoff_quit vault_credentials_exchange
                                           password_change_relogin switch_accounts search_across_key_files
                                           clipboard_cleared backup_restore_old_password keyboard_only
-                                          logoff_key_second_start health_report csv_import_search)
+                                          logoff_key_second_start health_report csv_import_search
+                                          list_accessibility)
 
-for tool in Xvfb openbox trayer xdotool xclip sqlite3; do
+for tool in Xvfb openbox trayer xdotool xclip sqlite3 dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps installs it); no end-to-end run"
     exit 77
   fi
 done
+# The system's Python, whatever python3 comes first on the PATH: pyatspi is
+# a Debian package.
+if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "SKIP: at-spi2-core or python3-pyatspi is not installed (scripts/install-deps installs them); no end-to-end run"
+  exit 77
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -754,6 +763,102 @@ scenario_csv_import_search() {
   expect_sql "PRAGMA integrity_check" ok "after quitting"
 }
 
+# ---- through accessibility ----------------------------------------------------
+# A session bus of the scenario's own, on which the program finds the AT-SPI
+# bus and publishes its widgets there; the other scenarios run without one.
+# It ends with the scenario, as the program does, and the AT-SPI bus with it.
+start_accessibility_bus() {
+  local bus="$work/$scenario/run/bus"
+  mkdir -p "$work/$scenario/run"; chmod 700 "$work/$scenario/run"
+  dbus-daemon --session --address="unix:path=$bus" --nofork --nopidfile >/dev/null 2>&1 &
+  for _ in $(seq 50); do [ -S "$bus" ] && break; sleep 0.1; done
+  [ -S "$bus" ] || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Reads the running program through AT-SPI, as a screen reader would:
+#   table NAME: the table's row count, its column captions, then each row's
+#     cells, tab-separated;
+#   text TEXT: waits until some object on screen shows a name or text that
+#     begins with TEXT, and prints that whole text.
+accessible() {  # table NAME | text TEXT
+  /usr/bin/python3 - "$@" <<'PY'
+import sys, time
+import pyatspi
+
+what, wanted = sys.argv[1], sys.argv[2]
+
+def programs():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+
+def walk(node, depth=0):
+    # A table's cells are read through its table interface; walking them
+    # one by one would only be slow.
+    yield node
+    if depth > 40 or node.getRole() == pyatspi.ROLE_TABLE:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+def shown_text(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return ""
+
+for _ in range(100):
+    try:
+        for program in programs():
+            for node in walk(program):
+                if what == "table" and node.getRole() == pyatspi.ROLE_TABLE and node.name == wanted:
+                    table = node.queryTable()
+                    print("rows", table.nRows)
+                    print("\t".join(table.getColumnHeader(c).name for c in range(table.nColumns)))
+                    for r in range(table.nRows):
+                        print("\t".join(table.getAccessibleAt(r, c).name for c in range(table.nColumns)))
+                    sys.exit(0)
+                if what == "text":
+                    showing = node.getState().contains(pyatspi.STATE_SHOWING)
+                    for text in (node.name or "", shown_text(node)):
+                        if showing and text.startswith(wanted):
+                            print(text)
+                            sys.exit(0)
+    except Exception as error:  # a window that goes away while it is read
+        print("retry:", error, file=sys.stderr)
+    time.sleep(0.1)
+sys.exit(1)
+PY
+}
+
+scenario_list_accessibility() {
+  start_accessibility_bus
+  start_program
+  step "a profile, a key file and two credentials"
+  create_profile "e2e user" "e2e-pass"
+  create_root_key_file Bank
+  open_key_file 1
+  add_credential "my bank" alice https://bank.example 'Acc-Pass-1'
+  add_credential "savings" bob https://savings.example 'Acc-Pass-2'
+  expect_sql "SELECT count(*) FROM data" 2 "two credentials"
+  step "the list read through AT-SPI"
+  local listed expected said
+  listed=$(accessible table Credentials) || fail "no table 'Credentials' through AT-SPI"
+  expected=$'rows 2\nUsername\tPassword\tWebsite URL\tDescription'
+  expected+=$'\nalice\t*******\thttps://bank.example\tmy bank\nbob\t*******\thttps://savings.example\tsavings'
+  [ "$listed" = "$expected" ] || fail "the list through AT-SPI reads:
+$listed"
+  step "copy the second row's password: the copy is announced"
+  list_menu 2 Down Down Right Down Return   # Copy > Password
+  [ "$(clipboard_text clipboard)" = Acc-Pass-2 ] || fail "the clipboard holds '$(clipboard_text clipboard)', not the password"
+  said=$(accessible text 'Password copied; ') || fail "no 'Password copied' feedback through AT-SPI"
+  [ "$said" = "Password copied; it will be cleared in 10 s" ] || fail "the copy feedback says '$said'"
+  step "quit from the tray"; close_to_tray; quit_from_tray
+}
+
 start_desktop
 status=0
 # ---- from the keyboard alone -------------------------------------------------
@@ -777,7 +882,25 @@ tree_menu_item() {  # n
   xdotool key Return
 }
 
+# The credential dialog from the keyboard: description, user name, password
+# (left to the generator), address; then the generator's six controls up to
+# "Generate", and the three paste buttons before "Add".
+add_entry_by_keys() {  # description user address
+  keys_in 'Add Credentials'
+  type_in "$1"; xdotool key Tab; type_in "$2"; xdotool key Tab Tab
+  type_in "$3"
+  for _ in $(seq 7); do xdotool key Tab; done
+  xdotool key Return
+  for _ in $(seq 5); do xdotool key Tab; done
+  xdotool key Return
+  gone '^Add Credentials$' || fail "Enter on Add did not add the credential"
+}
+
+# The copy feedback is read through AT-SPI, as a person relying on a screen
+# reader would hear it.
 scenario_keyboard_only() {
+  local copied said
+  start_accessibility_bus
   start_program
   # Sign-in window: user name, password, "Keep this session alive", then
   # the "Create new account." link.
@@ -787,16 +910,31 @@ scenario_keyboard_only() {
   window '^Korvane Keyfold ' >/dev/null || fail "Enter in the new-profile window did not create the profile"
   expect_sql "SELECT count(*) FROM users" 1 "profile created from the keyboard"
 
-  step "a root folder from the tree menu (nothing selected: its first item); Escape first leaves it"
-  tree_menu_item 1; escape_closes 'Add new foder'
-  tree_menu_item 1
+  step "a root key file in the empty tree (nothing selected: its second item)"
+  tree_menu_item 2
+  keys_in 'Key file name'
+  type_in Bank; xdotool key Return
+  gone '^Key file name$' || fail "Enter did not create the root key file"
+  expect_sql "SELECT count(*) FROM keys WHERE parent_id = '-1'" 1 "root key file created from the keyboard"
+
+  step "Home and Enter open it; Ctrl+N adds a credential with a generated password"
+  keys_in '^Korvane Keyfold .*' Home Return
+  sleep 0.5
+  xdotool key ctrl+n
+  add_entry_by_keys 'Bank login' kim.bank bank.example.org
+  expect_sql "SELECT count(*) FROM data d JOIN keys k ON d.parent_id = k.key_id WHERE k.parent_id = '-1'" 1 \
+    "credential added with Ctrl+N to the root key file"
+
+  step "a root folder from the key file's menu (its third item); Escape first leaves it"
+  tree_menu_item 3; escape_closes 'Add new foder'
+  tree_menu_item 3
   keys_in 'Add new foder'
   type_in Work; xdotool key Return
   gone '^Add new foder$' || fail "Enter did not add the folder"
   expect_sql "SELECT count(*) FROM folders" 1 "folder created from the keyboard"
 
-  step "a key file inside it: Home and Space select the folder, its fifth item is 'Create sub key file'"
-  keys_in '^Korvane Keyfold .*' Home space
+  step "a key file inside it: Home and Down select the folder, its fifth item is 'Create sub key file'"
+  keys_in '^Korvane Keyfold .*' Home Down
   tree_menu_item 5; escape_closes 'Key file name'
   tree_menu_item 5
   keys_in 'Key file name'
@@ -804,27 +942,32 @@ scenario_keyboard_only() {
   gone '^Key file name$' || fail "Enter did not create the key file"
   expect_sql "SELECT count(*) FROM keys k JOIN folders f ON k.parent_id = f.folder_id" 1 "key file created inside the folder"
 
-  step "open it: Home, Right opens the folder, Down reaches the key file, Enter opens it"
-  keys_in '^Korvane Keyfold .*' Home Right Down Return
+  step "open it: Home, Down to the folder, Right opens it, Down reaches the key file, Enter opens it"
+  keys_in '^Korvane Keyfold .*' Home Down Right Down Return
   sleep 0.5
   step "a credential with a generated password: the key file's menu, 'Add new entry'"
   tree_menu_item 2; escape_closes 'Add Credentials'
   tree_menu_item 2
-  # Description, user name, password, address; then the generator's six
-  # controls up to "Generate", and the three paste buttons before "Add".
-  keys_in 'Add Credentials'
-  type_in 'Work mail'; xdotool key Tab; type_in kim@example.org; xdotool key Tab Tab
-  type_in 'mail.example.org'
-  for _ in $(seq 7); do xdotool key Tab; done
-  xdotool key Return
-  for _ in $(seq 5); do xdotool key Tab; done
-  xdotool key Return
-  gone '^Add Credentials$' || fail "Enter on Add did not add the credential"
-  expect_sql "SELECT count(*) FROM data" 1 "credential added from the keyboard"
-  expect_sql "SELECT count(*) FROM data WHERE password = '' OR password IS NULL" 0 "the generated password was stored"
+  add_entry_by_keys 'Work mail' kim@example.org mail.example.org
+  expect_sql "SELECT count(*) FROM data" 2 "credential added from the keyboard"
+  expect_sql "SELECT count(*) FROM data WHERE password = '' OR password IS NULL" 0 "the generated passwords were stored"
+  expect_sql "SELECT count(*) FROM data d JOIN keys k ON d.parent_id = k.key_id WHERE k.parent_id != '-1'" 1 \
+    "the second credential is in the key file inside the folder"
   step "nothing more was stored by the dialogs left with Escape"
   expect_sql "SELECT (SELECT count(*) FROM folders) || ' ' || (SELECT count(*) FROM keys) || ' ' || (SELECT count(*) FROM data)" \
-    "1 1 1" "Escape added nothing"
+    "1 2 2" "Escape added nothing"
+
+  step "Ctrl+F, search 'bank.example', Down selects the result, Ctrl+C copies its password"
+  keys_in '^Korvane Keyfold .*' ctrl+f
+  type_in bank.example; sleep 0.5
+  # The whole heading is awaited: the list follows each typed letter.
+  accessible text 'Search: bank.example, 1 result' >/dev/null ||
+    fail "no heading 'Search: bank.example, 1 result' above the list through AT-SPI"
+  xdotool key Down ctrl+c
+  said=$(accessible text 'Password copied; ') || fail "no 'Password copied' feedback through AT-SPI"
+  [ "$said" = "Password copied; it will be cleared in 10 s" ] || fail "the copy feedback says '$said'"
+  copied=$(clipboard_text clipboard)
+  [[ "$copied" =~ ^[0-9]{10}$ ]] || fail "the clipboard holds '$copied', not a generated password of 10 digits"
 }
 
 # CTest runs the list in parts side by side (--part K/N: every Nth scenario
