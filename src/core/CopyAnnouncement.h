@@ -21,6 +21,11 @@ struct CopyAnnouncement {
 // A zero delay means the copy stays until log-off or the end of the program.
 CopyAnnouncement announceCopy(CopiedField field, std::chrono::milliseconds clearDelay);
 
+// A double click or Enter on a row keeps the words it always had, and adds
+// when the clipboard lets go: "Password successfully copied to the
+// clipboard ! It will be cleared in 10 s."
+CopyAnnouncement announceRowPasswordCopy(std::chrono::milliseconds clearDelay);
+
 // What is said once the guard has taken the copy off the clipboard.
 QString clipboardClearedText();
 

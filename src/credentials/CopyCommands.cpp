@@ -8,11 +8,22 @@
 
 CopyCommands::CopyCommands(CredentialList& list, QObject* parent) : QObject(parent), list_(list) {}
 
-void CopyCommands::copyField(core::CopiedField which, const std::function<QString(const store::EntryFields&)>& field) {
+bool CopyCommands::copySelected(const std::function<QString(const store::EntryFields&)>& field) {
     const int row = list_.selectedRow();
-    if (row < 0) return;
+    if (row < 0) return false;
     credentials::copySecret(field(list_.rows().row(row).fields));
+    return true;
+}
+
+void CopyCommands::copyField(core::CopiedField which, const std::function<QString(const store::EntryFields&)>& field) {
+    if (!copySelected(field)) return;
     const core::CopyAnnouncement said = core::announceCopy(which, clipboard::ClipboardGuard::instance().delay());
+    emit copied(said.title, said.text);
+}
+
+void CopyCommands::copyRowPassword() {
+    if (!copySelected([](const store::EntryFields& f) { return f.password; })) return;
+    const core::CopyAnnouncement said = core::announceRowPasswordCopy(clipboard::ClipboardGuard::instance().delay());
     emit copied(said.title, said.text);
 }
 

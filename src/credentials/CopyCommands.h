@@ -20,9 +20,11 @@ public:
     CopyCommands(CredentialList& list, QObject* parent);
 
     void copyUser();
-    // Also what a double click and Enter do; the plain password, whatever
-    // the column shows.
+    // The plain password, whatever the column shows.
     void copyPassword();
+    // What a double click and Enter on a row do: the password, announced in
+    // the words a double click always used.
+    void copyRowPassword();
     void copyUrl();
     void copyDescription();
 
@@ -30,6 +32,8 @@ signals:
     void copied(const QString& title, const QString& text);
 
 private:
+    // False when no row is selected.
+    bool copySelected(const std::function<QString(const store::EntryFields&)>& field);
     void copyField(core::CopiedField which, const std::function<QString(const store::EntryFields&)>& field);
 
     CredentialList& list_;

@@ -111,9 +111,9 @@ void CredentialListMenu::bindListKeys(QWidget* window) {
     copyOnEnter->setObjectName(QStringLiteral("copyOnEnter"));
     copyOnEnter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     copyOnEnter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [&copy] { copy.copyPassword(); });
+    ui::connectGuarded(copyOnEnter, &QAction::triggered, this, [&copy] { copy.copyRowPassword(); });
     view->addAction(copyOnEnter);
-    ui::connectGuarded(view, &CredentialTableView::listDoubleClicked, this, [&copy] { copy.copyPassword(); });
+    ui::connectGuarded(view, &CredentialTableView::listDoubleClicked, this, [&copy] { copy.copyRowPassword(); });
 
     // Ctrl+N wherever the focus is in the window, while a list is shown:
     // the menu item keeps its described look, without the keys.

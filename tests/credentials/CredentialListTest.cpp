@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pw-a"));
         QCOMPARE(balloons.size(), 1);
         QCOMPARE(balloons[0][0].toString(), QStringLiteral("Password copy"));
-        QCOMPARE(balloons[0][1].toString(), QStringLiteral("Password copied; it will be cleared in 10 s"));
+        QCOMPARE(balloons[0][1].toString(),
+                 QStringLiteral("Password successfully copied to the clipboard ! It will be cleared in 10 s."));
         QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  QByteArray("secret"));
     }
@@ -183,7 +184,8 @@ private slots:
     }
 
     // Ctrl+C, Enter and a double click each say what they copied and when
-    // the clipboard lets go of it; so do the Copy menu's other fields.
+    // the clipboard lets go of it; so do the Copy menu's other fields. A
+    // double click, and Enter which does the same, keeps its old words.
     void everyCopySaysWhatAndWhen_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("delaySeconds");
@@ -191,8 +193,13 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString password = QStringLiteral("Password copy");
         QTest::newRow("Ctrl+C") << "ctrl+c" << 10 << password << "Password copied; it will be cleared in 10 s";
-        QTest::newRow("Enter") << "enter" << 10 << password << "Password copied; it will be cleared in 10 s";
-        QTest::newRow("double click") << "double click" << 45 << password << "Password copied; it will be cleared in 45 s";
+        QTest::newRow("Enter") << "enter" << 10 << password
+                               << "Password successfully copied to the clipboard ! It will be cleared in 10 s.";
+        QTest::newRow("double click") << "double click" << 45 << password
+                                      << "Password successfully copied to the clipboard ! It will be cleared in 45 s.";
+        QTest::newRow("double click, never cleared by time")
+            << "double click" << 0 << password
+            << "Password successfully copied to the clipboard ! It will be cleared when you log off.";
         QTest::newRow("never cleared by time") << "ctrl+c" << 0 << password
                                                << "Password copied; it will be cleared when you log off";
         QTest::newRow("user name from the menu") << "Username1" << 10 << "Username copy"
