@@ -4,6 +4,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CliError.h"
+#include "cli/ImportBackup.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Vault.h"
@@ -132,7 +133,13 @@ void importCsvCommand(const Vault& vault, const Invocation& invocation) {
     }
     const core::ImportGround ground = core::readImportGround(vault.userName(), records.records, choice.openKeyId);
     const core::ImportPlan plan = core::planImport(records, ground, choice);
-    if (!invocation.dryRun) store::storeImport(vault.userName(), plan.batch);
+    const store::ImportBatch& batch = plan.batch;
+    const bool storesAnything = !batch.folders.empty() || !batch.keyFiles.empty() || !batch.entries.empty();
+    if (!invocation.dryRun && storesAnything) {
+        std::optional<store::PendingBackup> backup = backUpBeforeImport();
+        store::storeImport(vault.userName(), batch);
+        if (backup) backup->keep();
+    }
     printPlan(plan, format, !invocation.dryRun, invocation.json);
     output::message(invocation.dryRun ? QStringLiteral("Dry run: nothing was stored.")
                                       : QStringLiteral("Imported %1 from '%2'.")

@@ -4,11 +4,11 @@
 
 #include "cli/Arguments.h"
 #include "cli/CliError.h"
+#include "cli/ImportBackup.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "cli/Vault.h"
-#include "core/GuardSettings.h"
 #include "core/PasswordGenerator.h"
 #include "store/Backups.h"
 #include "store/BulkOps.h"
@@ -62,17 +62,6 @@ QString storedLineBreaks(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return lines.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-// As the window does before an import: a backup that fails stops it, and
-// one whose import stored nothing is removed again.
-std::optional<store::PendingBackup> backUpBeforeImport() {
-    try {
-        return store::PendingBackup(store::BackupReason::CommandLineImport,
-                                    core::GuardSettings::fromConfigFile().backupsKept);
-    } catch (const store::BackupError& error) {
-        throw CliError(ExitCode::StoreError, QString::fromUtf8(error.what()) + QStringLiteral(" Nothing was imported."));
-    }
 }
 
 }  // namespace

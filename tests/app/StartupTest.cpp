@@ -30,6 +30,21 @@
 class StartupTest : public QObject {
     Q_OBJECT
 
+    // The built program, copied into `folder`, where it keeps its kfd.db;
+    // empty if the copy failed.
+    static QString copyOfTheProgram(const QTemporaryDir& folder) {
+        const QString exe = folder.filePath(QStringLiteral("keyfold"));
+        return QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe) ? exe : QString();
+    }
+    // Headless, with every box the program shows answered and named on
+    // standard error.
+    static QProcessEnvironment answeringEnvironment() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KEYFOLD_ANSWER_BOXES"), QStringLiteral("1"));
+        return env;
+    }
+
 private slots:
     void initTestCase() {
         runtimeDir_ = std::make_unique<QTemporaryDir>();
@@ -90,12 +105,10 @@ private slots:
 #endif
         QTemporaryDir exeDir;
         QTemporaryDir otherExeDir;
-        const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
+        const QString exe = copyOfTheProgram(exeDir);
+        QVERIFY(!exe.isEmpty());
         const QString database = exeDir.filePath(QStringLiteral("kfd.db"));
-        QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KEYFOLD_ANSWER_BOXES"), QStringLiteral("1"));
+        QProcessEnvironment env = answeringEnvironment();
 
         QProcess first;
         first.setProcessEnvironment(env);
@@ -206,13 +219,10 @@ private slots:
         QVERIFY(listener.listen(app::secondStartSocketPath()));
 
         QTemporaryDir exeDir;
-        const QString exe = exeDir.filePath(QStringLiteral("keyfold"));
-        QVERIFY(QFile::copy(QStringLiteral(KEYFOLD_EXECUTABLE), exe));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KEYFOLD_ANSWER_BOXES"), QStringLiteral("1"));
+        const QString exe = copyOfTheProgram(exeDir);
+        QVERIFY(!exe.isEmpty());
         QProcess second;
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(answeringEnvironment());
         second.start(exe, {});
         QVERIFY(waitUntil([&] { return second.state() == QProcess::NotRunning && requests.size() == 1; }, 20000));
         QCOMPARE(second.exitCode(), 0);

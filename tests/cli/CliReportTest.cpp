@@ -46,19 +46,13 @@ class CliReportTest : public QObject {
                                  password + '\n');
     }
 
-    template <typename Fill>
-    void asAccount(const QString& user, const QString& password, Fill&& fill) {
-        store::test::SessionScope session(user, store::sessionKey(user, password));
-        fill();
-    }
-
 private slots:
     void init() {
         db_ = store::test::startStoreTest();
         QVERIFY(db_->isValid());
         store::ensureDatabase();
         addAccount(QStringLiteral("kim"), QStringLiteral("kim-vault-pw"));
-        asAccount(QStringLiteral("kim"), QStringLiteral("kim-vault-pw"), [this] {
+        store::test::asAccount(QStringLiteral("kim"), QStringLiteral("kim-vault-pw"), [this] {
             store::insertFolder("kim", "0", "-1", "0", "Mail", "3");
             store::insertKey("kim", "0", "0", "Web/Shop");
             store::insertEntries("kim", "0",
@@ -67,7 +61,7 @@ private slots:
                                   entry("fine", strong, "https://f.example")});
         });
         addAccount(QStringLiteral("lee"), QStringLiteral("lee-pw"));
-        asAccount(QStringLiteral("lee"), QStringLiteral("lee-pw"), [] {
+        store::test::asAccount(QStringLiteral("lee"), QStringLiteral("lee-pw"), [] {
             store::insertKey("lee", "0", "-1", "Bank");
             store::insertEntries("lee", "0", {entry("lee", strong, "https://bank.example")});
         });

@@ -81,13 +81,6 @@ class CliTest : public QObject {
     QString file(const QString& name) const { return db_->folder() + name; }
     QStringList rows() const { return store::test::databaseRows(db_->path()); }
 
-    // Stores rows as the window would, under the account's own key.
-    template <typename Fill>
-    void asAccount(const QString& user, const QString& password, Fill&& fill) {
-        store::test::SessionScope session(user, store::sessionKey(user, password));
-        fill();
-    }
-
 private slots:
     void init() {
         db_ = store::test::startStoreTest();
@@ -95,7 +88,7 @@ private slots:
         store::ensureDatabase();
         addAccount(alice, QStringLiteral("pw"));
         addAccount(mallory, QStringLiteral("other"));
-        asAccount(alice, QStringLiteral("pw"), [] {
+        store::test::asAccount(alice, QStringLiteral("pw"), [] {
             store::insertFolder(alice, "0", "-1", "0", "Mail", "3");
             store::insertFolder(alice, "1", "0", "1", "Work", "1");
             store::insertFolder(alice, "2", "0", "1", "Home", "2");
@@ -114,7 +107,7 @@ private slots:
             store::insertEntries(alice, "2", {entry("acct|7", "pin", "https://bank.example", "ünïcödé €")});
         });
         // Another account's rows under the same names must never show.
-        asAccount(mallory, QStringLiteral("other"), [] {
+        store::test::asAccount(mallory, QStringLiteral("other"), [] {
             store::insertKey(mallory, "0", "-1", "Google");
             store::insertEntries(mallory, "0", {entry("secret-of-mallory", "x", "https://google.com")});
         });
@@ -673,7 +666,7 @@ private slots:
 
     void tenThousandCredentials() {
         constexpr int count = 10000;
-        asAccount(alice, QStringLiteral("pw"), [] {
+        store::test::asAccount(alice, QStringLiteral("pw"), [] {
             store::insertKey(alice, "7", "-1", "Big");
             std::vector<Credential> entries;
             for (int i = 0; i < count; ++i)

@@ -4,6 +4,7 @@
 #include "CliRunner.h"
 
 #include "core/CsvReader.h"
+#include "store/Backups.h"
 #include "store/BulkOps.h"
 #include "store/DatabaseLock.h"
 #include "store/Digest.h"
@@ -145,6 +146,26 @@ private slots:
         QCOMPARE(cli({"import-csv", fixture("chrome.csv")}).exitCode, int(Busy));
         QCOMPARE(cli({"import-csv", fixture("chrome.csv"), "--dry-run"}).exitCode, int(Ok));
         QCOMPARE(keyFiles(), QStringList{"Bank: 1"});
+    }
+
+    // As the window does before a CSV import: a backup of the database as it
+    // was, taken only by an import that stores something.
+    void importTakesTheAutomaticBackup() {
+        const QStringList before = rows();
+        QCOMPARE(cli({"import-csv", fixture("bitwarden.csv"), "--dry-run"}).exitCode, int(Ok));
+        writeFile(file("broken.csv"), "name,url,username,password\nA,a,u,\"open\n");
+        QCOMPARE(cli({"import-csv", file("broken.csv")}).exitCode, int(UserError));
+        QVERIFY(store::listBackups().empty());
+
+        QCOMPARE(cli({"import-csv", fixture("bitwarden.csv")}).exitCode, int(Ok));
+        const std::vector<store::Backup> backups = store::listBackups();
+        QCOMPARE(backups.size(), size_t(1));
+        QCOMPARE(backups[0].reason, store::BackupReason::CommandLineImport);
+        QCOMPARE(store::test::databaseRows(backups[0].path), before);
+
+        // Every row a duplicate now: nothing stored, no second backup.
+        QCOMPARE(cli({"import-csv", fixture("bitwarden.csv")}).exitCode, int(Ok));
+        QCOMPARE(store::listBackups().size(), size_t(1));
     }
 
     void exportWritesAnOwnerOnlyFile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/Digest.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,5 +58,13 @@ public:
     SessionScope(const SessionScope&) = delete;
     SessionScope& operator=(const SessionScope&) = delete;
 };
+
+// Runs `fill` in a session of that account, so that what it stores is
+// enciphered under the account's own key, as the window would store it.
+template <typename Fill>
+void asAccount(const QString& user, const QString& password, Fill&& fill) {
+    SessionScope session(user, sessionKey(user, password));
+    fill();
+}
 
 }  // namespace store::test
