@@ -11,11 +11,13 @@ QString SearchRule::searchableText(const QString& user, const QString& url, cons
 }
 
 SearchRule::SearchRule(const QString& text) {
-    if (!text.contains(fieldSeparator)) needle_ = text.toCaseFolded();
+    if (text.contains(fieldSeparator)) return;
+    needle_ = text.toCaseFolded();
+    matcher_.setPattern(needle_);
 }
 
 bool SearchRule::findsIn(const QString& searchableText) const {
-    return !findsNothing() && searchableText.contains(needle_);
+    return !findsNothing() && matcher_.indexIn(searchableText) >= 0;
 }
 
 bool SearchRule::finds(const QString& user, const QString& url, const QString& description) const {

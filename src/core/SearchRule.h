@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringMatcher>
 
 namespace core {
 
@@ -26,6 +27,10 @@ public:
 
 private:
     QString needle_;
+    // Made once per typed text: it skips along each credential's text
+    // instead of comparing at every position, which a hundred thousand
+    // credentials per keystroke notice.
+    QStringMatcher matcher_;
 };
 
 }  // namespace core

@@ -32,6 +32,26 @@ private slots:
                             QStringLiteral("Personal ÜNÏ inbox")),
                  found);
     }
+
+    // The typed text is looked for with a matcher that skips ahead; these
+    // are the places where a skip table goes wrong.
+    void findsTheTextWhereverItStands_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the whole field") << "aaab" << "AAAB" << true;
+        QTest::newRow("after a false start") << "aaaab" << "aaab" << true;
+        QTest::newRow("the last letter") << "xyz" << "z" << true;
+        QTest::newRow("longer than the field") << "ab" << "abc" << false;
+        QTest::newRow("same low byte, other letter") << "\u0100b" << "\u0200b" << false;
+        QTest::newRow("beyond Latin-1, other case") << "\u0100b" << "\u0101B" << true;
+    }
+    void findsTheTextWhereverItStands() {
+        QFETCH(QString, user);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QCOMPARE(SearchRule(text).finds(user, QString(), QString()), found);
+    }
 };
 
 KEYFOLD_TEST_GUILESS_MAIN(SearchRuleTest)
