@@ -19,14 +19,12 @@ namespace {
 
 const QString tab = QStringLiteral("\t");
 
-bool isFavourite(const store::Credential& entry) { return entry.fav == QLatin1String("1"); }
-
 QJsonObject credentialJson(const store::Credential& entry, bool withPassword) {
     QJsonObject object{{QStringLiteral("id"), output::jsonId(entry.id)},
                        {QStringLiteral("username"), entry.user},
                        {QStringLiteral("url"), entry.url},
                        {QStringLiteral("description"), entry.description},
-                       {QStringLiteral("favourite"), isFavourite(entry)}};
+                       {QStringLiteral("favourite"), entry.isFavourite()}};
     if (withPassword) object.insert(QStringLiteral("password"), entry.password);
     return object;
 }
@@ -99,7 +97,7 @@ void showCommand(const Vault& vault, const Invocation& invocation) {
     if (invocation.showPassword) output::line(QStringLiteral("password: ") + output::visible(entry.password));
     output::line(QStringLiteral("url: ") + output::visible(entry.url));
     output::line(QStringLiteral("description: ") + indentedLines(entry.description));
-    output::line(QStringLiteral("favourite: ") + (isFavourite(entry) ? QStringLiteral("yes") : QStringLiteral("no")));
+    output::line(QStringLiteral("favourite: ") + (entry.isFavourite() ? QStringLiteral("yes") : QStringLiteral("no")));
     output::line(QStringLiteral("id: ") + output::visible(entry.id));
 }
 

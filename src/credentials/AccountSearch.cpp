@@ -48,7 +48,7 @@ private:
 
 CredentialRow resultRow(const store::KeyedCredential& found, const QString& path) {
     const store::Credential& c = found.entry;
-    return {{c.user, c.password, c.url, c.description}, c.id, c.fav == QLatin1String("1"),
+    return {{c.user, c.password, c.url, c.description}, c.id, c.isFavourite(),
             PasswordShown::Plain, found.keyId, path};
 }
 

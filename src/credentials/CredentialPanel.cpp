@@ -143,17 +143,16 @@ void CredentialPanel::listKeyFile(const QString& keyId) {
     list_->setKeyFileListed(true);
     const quint64 generation = store::Session::instance().generation();
     ui::BusyIndicator busy(QStringLiteral("Opening the key file..."), window_);
-    std::vector<store::Credential> entries =
-        store::readCredentials(store::Session::instance().userName(), keyId, busy.stepper());
+    // Each row goes straight into the list's own shape: a large key file is
+    // never held twice.
     std::vector<CredentialRow> rows;
-    rows.reserve(entries.size());
-    for (store::Credential& entry : entries) {
+    store::forEachCredential(store::Session::instance().userName(), keyId, [&](store::Credential&& entry) {
         rows.push_back({{std::move(entry.user), std::move(entry.password), std::move(entry.url),
                          std::move(entry.description)},
                         std::move(entry.id),
-                        entry.fav == QLatin1String("1")});
+                        entry.isFavourite()});
         busy.step();
-    }
+    });
     // The session ended during the wait: its rows stay off the screen.
     if (store::Session::instance().generation() != generation) return;
     rows_->replaceRows(std::move(rows));

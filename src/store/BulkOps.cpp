@@ -88,15 +88,20 @@ std::vector<StoredKey> readKeys(const QString& userName) {
     return keys;
 }
 
-std::vector<Credential> readCredentials(const QString& userName, const QString& keyId,
-                                        const RowProgress& progress) {
+void forEachCredential(const QString& userName, const QString& keyId,
+                       const std::function<void(Credential&&)>& take) {
     const FieldCipher cipher = sessionCipher();
     Connection connection = detail::openStore();
     Statement query(connection, QStringLiteral("SELECT ") + credentialColumns +
                                     QStringLiteral(" FROM data WHERE user_id = ? AND parent_id = ? ORDER BY rowid"));
+    query.forEach({userName, keyId}, [&](const Statement& row) { take(credentialAt(row, cipher)); });
+}
+
+std::vector<Credential> readCredentials(const QString& userName, const QString& keyId,
+                                        const RowProgress& progress) {
     std::vector<Credential> credentials;
-    query.forEach({userName, keyId}, [&](const Statement& row) {
-        credentials.push_back(credentialAt(row, cipher));
+    forEachCredential(userName, keyId, [&](Credential&& credential) {
+        credentials.push_back(std::move(credential));
         reportRow(progress);
     });
     return credentials;

@@ -22,6 +22,11 @@ std::vector<StoredKey> readKeys(const QString& userName);
 // Credentials of one key file in stored order, deciphered.
 std::vector<Credential> readCredentials(const QString& userName, const QString& keyId,
                                         const RowProgress& progress = {});
+// The same, each handed to `take` as soon as it is deciphered: a caller that
+// keeps them in a shape of its own never holds a second copy of a large key
+// file.
+void forEachCredential(const QString& userName, const QString& keyId,
+                       const std::function<void(Credential&&)>& take);
 
 // Replaces every folders and keys row of the account by `rows` and removes the
 // credentials of the key files named in `removedKeyIds`.

@@ -28,6 +28,9 @@ struct Credential {
     QString id;  // data_id
     QString user, password, url, description;
     QString fav;
+
+    // Stored as "1"; anything else is not a favourite.
+    bool isFavourite() const { return fav.size() == 1 && fav.front() == u'1'; }
 };
 
 }  // namespace store
