@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringMatcher>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -112,10 +113,12 @@ std::vector<QString> foldedTexts(const std::vector<store::KeyedCredential>& rows
     return texts;
 }
 
+// A matcher made once per keystroke skips along each text; a plain
+// contains() compares at every position and is no longer the least work.
 size_t rawFilter(const std::vector<QString>& texts, const QString& needle) {
-    const QString folded = needle.toCaseFolded();
+    const QStringMatcher folded(needle.toCaseFolded());
     size_t found = 0;
-    for (const QString& t : texts) found += t.contains(folded) ? 1 : 0;
+    for (const QString& t : texts) found += folded.indexIn(t) >= 0 ? 1 : 0;
     return found;
 }
 
@@ -167,10 +170,10 @@ public:
         view_.show();
     }
     void type(const QString& text) {
-        const QString needle = text.toCaseFolded();
+        const QStringMatcher needle(text.toCaseFolded());
         std::vector<store::Credential> found;
         for (size_t i = 0; i < rows_.size(); ++i)
-            if (texts_[i].contains(needle)) found.push_back(rows_[i].entry);
+            if (needle.indexIn(texts_[i]) >= 0) found.push_back(rows_[i].entry);
         model_.setRows(std::move(found));
         QApplication::processEvents();
     }

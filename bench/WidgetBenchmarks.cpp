@@ -5,6 +5,8 @@
 #include "Pairs.h"
 
 #include "credentials/CredentialPanel.h"
+#include "credentials/CredentialTableModel.h"
+#include "credentials/CredentialTableView.h"
 #include "tree/TreePanel.h"
 
 #include <QApplication>
@@ -62,6 +64,32 @@ private:
     QTableView view_;
 };
 
+// The list's own model and view, alone and of the bare table's size.
+class ModelTable {
+public:
+    ModelTable() : view_(&model_) {
+        view_.resize(363, 313);
+        view_.show();
+        QApplication::processEvents();
+    }
+    void show(std::vector<credentials::CredentialRow> rows) {
+        model_.replaceRows(std::move(rows));
+        QApplication::processEvents();
+    }
+
+private:
+    CredentialTableModel model_;
+    CredentialTableView view_;
+};
+
+std::vector<credentials::CredentialRow> listRows(const std::vector<store::Credential>& entries) {
+    std::vector<credentials::CredentialRow> rows;
+    rows.reserve(entries.size());
+    for (const store::Credential& c : entries)
+        rows.push_back({{c.user, c.password, c.url, c.description}, c.id, c.isFavourite()});
+    return rows;
+}
+
 }  // namespace
 
 void registerWidgetBenchmarks() {
@@ -98,6 +126,24 @@ void registerWidgetBenchmarks() {
             for (auto _ : state) table.show(floor::readCredentials(d, d.listedKeyId));
         });
     registerDifference("credential list: view part", "credential list: whole", "credential list: store part");
+
+    // The view part measured alone rather than as a difference of two
+    // larger times: each side is handed a copy of the same rows, already
+    // read, and resets, lays out and paints.
+    registerPair(
+        "credential list: view alone",
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const std::vector<credentials::CredentialRow> rows = listRows(floor::readCredentials(d, d.listedKeyId));
+            ModelTable table;
+            for (auto _ : state) table.show(rows);
+        },
+        [](benchmark::State& state, int n) {
+            const Dataset& d = dataset(n);
+            const std::vector<store::Credential> rows = floor::readCredentials(d, d.listedKeyId);
+            BareTable table;
+            for (auto _ : state) table.show(rows);
+        });
 
     // What the list cost when it made an item per row: the same rows in a
     // bare QTreeWidget, beside the bare table view of the new floor.
