@@ -173,31 +173,31 @@ private slots:
         };
         const QStringList untouched = state("Mail,Work", "one,two", false, 2, 3);
 
-        QTest::newRow("new root key file") << Step([](AppFixture& app) {
+        QTest::newRow("new root key file") << Step([](AppFixture& program) {
             ui::testing::queuePromptReply(QStringLiteral("Fresh"));
-            app.action(QStringLiteral("Addkeyfile1"))->trigger();
+            program.action(QStringLiteral("Addkeyfile1"))->trigger();
         }) << true << untouched << state("Fresh,Mail,Work", "one,two", false, 3, 3);
-        QTest::newRow("add credential") << Step([](AppFixture& app) {
-            CredentialDialog* dialog = app.credentialDialog();
-            app.action(QStringLiteral("Addnewentry1"))->trigger();
+        QTest::newRow("add credential") << Step([](AppFixture& program) {
+            CredentialDialog* dialog = program.credentialDialog();
+            program.action(QStringLiteral("Addnewentry1"))->trigger();
             child<QLineEdit>(dialog, "edtuser")->setText(QStringLiteral("new"));
             child<QLineEdit>(dialog, "edtpwd")->setText(QStringLiteral("secret"));
             child<QAbstractButton>(dialog, "splog")->click();
         }) << true << state("Mail,Work", "one,two", true, 2, 3) << state("Mail,Work", "one,two,new", false, 2, 4);
-        QTest::newRow("delete selected rows") << Step([](AppFixture& app) {
-            app.credentialList()->selectAll();
+        QTest::newRow("delete selected rows") << Step([](AppFixture& program) {
+            program.credentialList()->selectAll();
             ui::testing::queueAnswer(ui::Answer::Yes);
-            app.action(QStringLiteral("Deleteselectedlines1"))->trigger();
+            program.action(QStringLiteral("Deleteselectedlines1"))->trigger();
         }) << true << untouched << state("Mail,Work", "", false, 2, 1);
         // The node leaves the tree at once; the pass that would store that
         // fails and keeps the key file's rows for the next pass.
-        QTest::newRow("tree deletion write-back") << Step([](AppFixture& app) {
-            QTreeWidget* tree = app.treeView();
+        QTest::newRow("tree deletion write-back") << Step([](AppFixture& program) {
+            QTreeWidget* tree = program.treeView();
             tree->clearSelection();
             tree->topLevelItem(0)->setSelected(true);
             ui::testing::queueAnswer(ui::Answer::Yes);
-            app.action(QStringLiteral("Deletekeyfile1"))->trigger();
-            app.mainWindow()->waitForWorkers();
+            program.action(QStringLiteral("Deletekeyfile1"))->trigger();
+            program.mainWindow()->waitForWorkers();
         }) << false << state("Work", "one,two", false, 2, 3) << state("", "one,two", false, 0, 0);
     }
     void lockedWindowCommands() {
