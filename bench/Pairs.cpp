@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
+#include <utility>
 
 namespace bench {
 
@@ -73,17 +75,23 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void TableReporter::printTable(std::ostream& out) const {
-    const auto measured = [this](const std::string& name) {
+    constexpr double notMeasured = std::numeric_limits<double>::quiet_NaN();
+    const auto measured = [this, notMeasured](const std::string& name) {
         const auto found = seconds_.find(name);
-        return found == seconds_.end() ? -1.0 : found->second;
+        return found == seconds_.end() ? notMeasured : found->second;
     };
     const Entry* current = nullptr;
     const auto lookup = [&](const std::string& name) {
         if (current->whole.empty()) return measured(name);
         // name is "<label>/<side>/<n>": take the same side and n of both.
         const std::string tail = name.substr(current->op.size());
-        const double whole = measured(current->whole + tail), part = measured(current->part + tail);
-        return whole < 0 || part < 0 ? -1.0 : std::max(whole - part, 1e-9);
+        // Below zero when the whole costs less than the part measured alone.
+        return measured(current->whole + tail) - measured(current->part + tail);
+    };
+    // A time, "-" when not measured, "<0" for a difference below zero.
+    const auto timeCell = [](double seconds) {
+        if (std::isnan(seconds)) return std::string(9, '-');
+        return seconds <= 0 ? std::string(7, ' ') + "<0" : format("%9.3f", seconds * 1e3);
     };
     char line[256];
     const std::string small = shortSize(sizes().front()), large = shortSize(sizes().back());
@@ -95,7 +103,8 @@ void TableReporter::printTable(std::ostream& out) const {
     out << line << std::string(130, '-') << '\n';
     for (const Entry& e : entries()) {
         current = &e;
-        if (lookup(nameOf(e.op, "op", sizes().front())) < 0 && lookup(nameOf(e.op, "op", sizes().back())) < 0)
+        if (std::isnan(lookup(nameOf(e.op, "op", sizes().front()))) &&
+            std::isnan(lookup(nameOf(e.op, "op", sizes().back()))))
             continue;  // filtered out of this run
         double perRow[2] = {0, 0}, floorPerRow[2] = {0, 0};  // the first and the last size
         std::string cells;
@@ -104,11 +113,10 @@ void TableReporter::printTable(std::ostream& out) const {
             const double op = lookup(nameOf(e.op, "op", n));
             const double fl = lookup(nameOf(e.op, "floor", n));
             const double rows = e.rowsPerN(n);
-            perRow[i] = op / rows;
-            floorPerRow[i] = fl / rows;
-            const bool have = op >= 0 && fl > 0;
-            cells += (have ? format("%9.3f", op * 1e3) : std::string(9, '-')) + " " +
-                     (have ? format("%9.3f", fl * 1e3) : std::string(9, '-')) + " " +
+            const bool have = op > 0 && fl > 0;
+            perRow[i] = have ? op / rows : 0;
+            floorPerRow[i] = have ? fl / rows : 0;
+            cells += timeCell(op) + " " + timeCell(fl) + " " +
                      (have ? format("%6.2f", op / fl) : std::string(6, '-')) + " " +
                      (have ? format("%8.2f", perRow[i] * 1e6) : std::string(8, '-')) + " | ";
         }
