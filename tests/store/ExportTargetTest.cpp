@@ -82,7 +82,12 @@ class TestExportTarget : public QObject {
             return outside("pipe");
         }
         if (target == "a device") return QStringLiteral("/dev/null");
-        if (target == "a folder") return elsewhere_->path();
+        // Inside the test's own folder: the check for scratch files left
+        // behind reads the parent, which other tests must not share.
+        if (target == "a folder") {
+            QDir(elsewhere_->path()).mkdir(QStringLiteral("folder"));
+            return outside("folder");
+        }
         return {};
     }
 
