@@ -85,8 +85,7 @@ private:
 std::vector<credentials::CredentialRow> listRows(const std::vector<store::Credential>& entries) {
     std::vector<credentials::CredentialRow> rows;
     rows.reserve(entries.size());
-    for (const store::Credential& c : entries)
-        rows.push_back({{c.user, c.password, c.url, c.description}, c.id, c.isFavourite()});
+    for (const store::Credential& c : entries) rows.push_back(credentials::keyFileRow(c));
     return rows;
 }
 

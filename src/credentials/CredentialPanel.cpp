@@ -147,10 +147,7 @@ void CredentialPanel::listKeyFile(const QString& keyId) {
     // never held twice.
     std::vector<CredentialRow> rows;
     store::forEachCredential(store::Session::instance().userName(), keyId, [&](store::Credential&& entry) {
-        rows.push_back({{std::move(entry.user), std::move(entry.password), std::move(entry.url),
-                         std::move(entry.description)},
-                        std::move(entry.id),
-                        entry.isFavourite()});
+        rows.push_back(keyFileRow(std::move(entry)));
         busy.step();
     });
     // The session ended during the wait: its rows stay off the screen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/StoreOps.h"
+#include "store/StoredRows.h"
 
 #include <QString>
 
@@ -32,5 +33,12 @@ struct CredentialRow {
     QString keyId{};
     QString keyFilePath{};
 };
+
+// A key file's own row for a stored credential; its texts are moved in.
+inline CredentialRow keyFileRow(store::Credential entry) {
+    return {{std::move(entry.user), std::move(entry.password), std::move(entry.url), std::move(entry.description)},
+            std::move(entry.id),
+            entry.isFavourite()};
+}
 
 }  // namespace credentials

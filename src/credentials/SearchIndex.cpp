@@ -57,7 +57,7 @@ std::vector<const SearchIndex::Entry*> SearchIndex::matching(const core::SearchR
 std::vector<const SearchIndex::Entry*> SearchIndex::favourites() const {
     std::vector<const Entry*> result;
     for (const Entry& entry : entries_)
-        if (entry.credential.entry.fav == favouriteFlag) result.push_back(&entry);
+        if (entry.credential.entry.isFavourite()) result.push_back(&entry);
     return result;
 }
 
